@@ -1,0 +1,79 @@
+// The Display: where the host's screen is shown and where its input comes from. The host
+// composites every window into the display's framebuffer itself; a display only shows the
+// rectangles that changed, waits for input, and tracks the cursor.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/clock.h"
+#include "host/geometry.h"
+
+namespace host {
+
+// A 32-bit framebuffer, one 0x00RRGGBB value per pixel; row y starts at pixels + y * pitch.
+struct Surface {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;  // in pixels
+
+    uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; }
+};
+
+enum class Presentation {
+    FullScreen,  // the real screen, covered by one full-screen window
+    Windowed,    // a desktop of its own, shown in an ordinary window
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+enum class InputKind {
+    MouseMove,    // cursor now at (x, y)
+    ButtonDown,   // `button` pressed at (x, y)
+    ButtonUp,     // `button` released at (x, y)
+    KeyDown,      // `vk` pressed (repeats arrive as further KeyDowns); `ch` is the character it types, 0 if none
+    KeyUp,        // `vk` released
+    FocusLost,    // the display no longer has the keyboard focus of the desktop
+    FocusGained,  // the display has the focus again
+    Quit,         // the desktop asks the program to end (window closed, SIGTERM, SIGINT)
+};
+
+struct InputEvent {
+    InputKind kind = InputKind::MouseMove;
+    int x = 0;  // screen coordinates of the cursor, for mouse events
+    int y = 0;
+    MouseButton button = MouseButton::Left;
+    uint8_t vk = 0;    // Win16 virtual key
+    uint8_t scan = 0;  // hardware scan code, 0 when unknown
+    char ch = 0;       // ANSI character, for KeyDown
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Opens the screen. FullScreen covers the real screen at its own size; Windowed shows a
+    // desktop of `desktop` pixels in a window. On failure gives false and a reason for people.
+    virtual bool open(Presentation presentation, Size desktop, std::string& error) = 0;
+    // The screen's size in pixels; valid after a successful open.
+    virtual Size screen_size() const = 0;
+    // The framebuffer the host draws into; valid after a successful open.
+    virtual Surface surface() = 0;
+    // Shows the given rectangles of the framebuffer (screen coordinates, clipped to it).
+    virtual void present(std::span<const Rect> changed) = 0;
+    // Waits for the next input event until `deadline_ms` on clock(), or without limit when
+    // there is none; nullopt when the deadline passed first. Never spins.
+    virtual std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) = 0;
+    // The cursor position, in screen coordinates, as of the last event handed out.
+    virtual Point cursor_pos() const = 0;
+    virtual void set_cursor_visible(bool visible) = 0;
+    // Asks for all keyboard and mouse input of the desktop (best effort; a desktop may refuse).
+    virtual void set_input_grab(bool grab) = 0;
+    // The clock that deadlines and message times are measured on.
+    virtual Clock& clock() = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,98 @@
+#include "host/display/memory/memory_display.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/display/memory/png.h"
+
+namespace host {
+
+MemoryDisplay::MemoryDisplay(Size screen, InputScript& script) : m_size(screen), m_script(script) {
+    if (const char* dir = std::getenv("WIN16_MEMORY_FRAMES"); dir && *dir) m_frames_dir = dir;
+}
+
+bool MemoryDisplay::open(Presentation presentation, Size desktop, std::string& error) {
+    if (!m_fail_reason.empty()) {
+        error = m_fail_reason;
+        return false;
+    }
+    m_presentation = presentation;
+    if (presentation == Presentation::Windowed) m_size = desktop;
+    m_cursor = m_script.start_cursor();
+    m_pixels.assign(static_cast<size_t>(m_size.width) * m_size.height, 0);
+    m_open = true;
+    m_open_count++;
+    return true;
+}
+
+Surface MemoryDisplay::surface() {
+    if (!m_open) return {};
+    return Surface{m_pixels.data(), m_size.width, m_size.height, m_size.width};
+}
+
+void MemoryDisplay::present(std::span<const Rect> changed) {
+    Rect screen{0, 0, m_size.width, m_size.height};
+    PresentRecord record{m_clock.now_ms(), {}};
+    for (const Rect& r : changed) {
+        Rect c = r.intersect(screen);
+        if (!c.empty()) record.rects.push_back(c);
+    }
+    if (record.rects.empty()) return;
+    m_presents.push_back(std::move(record));
+    if (!m_frames_dir.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%05d.png", m_frame_number++);
+        write_png(m_frames_dir + name, surface());
+    }
+    if (m_on_present) m_on_present();
+}
+
+void MemoryDisplay::exhausted() {
+    uint64_t now = m_clock.now_ms();
+    if (m_on_exhausted) {
+        m_on_exhausted(now);
+        return;
+    }
+    std::fprintf(stderr,
+                 "memory display: the program is waiting for input at %llu ms, but its script has run out "
+                 "(end the script with input that makes the program quit)\n",
+                 static_cast<unsigned long long>(now));
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+std::optional<InputEvent> MemoryDisplay::wait_event(std::optional<uint64_t> deadline) {
+    auto& steps = m_script.steps();
+    for (;;) {
+        uint64_t now = m_clock.now_ms();
+        if (steps.empty()) {
+            if (deadline && *deadline <= now) return std::nullopt;  // only a look at what has arrived
+            exhausted();
+            // The handler chose to let the run go on: time passes to the deadline, if any.
+            if (!deadline) return InputEvent{InputKind::Quit};
+            m_clock.advance_to(*deadline);
+            return std::nullopt;
+        }
+        InputScript::Step& step = steps.front();
+        if (step.at > now) {
+            // Input that arrives at a timer's deadline comes first.
+            if (deadline && *deadline < step.at) {
+                m_clock.advance_to(*deadline);
+                return std::nullopt;
+            }
+            m_clock.advance_to(step.at);
+        }
+        InputScript::Step current = std::move(step);
+        steps.pop_front();
+        if (current.is_call) {
+            current.call();
+            continue;
+        }
+        const InputEvent& ev = current.event;
+        if (ev.kind == InputKind::MouseMove || ev.kind == InputKind::ButtonDown || ev.kind == InputKind::ButtonUp)
+            m_cursor = {ev.x, ev.y};
+        return ev;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,158 @@
+#include "host/gdi/gdi.h"
+
+#include "host/accounting.h"
+#include "host/gdi/surface_fill.h"
+#include "host/runtime.h"
+#include "host/user/window_manager.h"
+
+namespace host {
+
+namespace {
+
+struct StockEntry {
+    int index;
+    GdiObject::Kind kind;
+    COLORREF color;
+    bool hollow;
+};
+
+// The stock brushes and pens of Windows 3.1.
+constexpr StockEntry stock_entries[] = {
+    {WHITE_BRUSH, GdiObject::Kind::Brush, RGB(255, 255, 255), false},
+    {LTGRAY_BRUSH, GdiObject::Kind::Brush, RGB(192, 192, 192), false},
+    {GRAY_BRUSH, GdiObject::Kind::Brush, RGB(128, 128, 128), false},
+    {DKGRAY_BRUSH, GdiObject::Kind::Brush, RGB(64, 64, 64), false},
+    {BLACK_BRUSH, GdiObject::Kind::Brush, RGB(0, 0, 0), false},
+    {NULL_BRUSH, GdiObject::Kind::Brush, 0, true},
+    {WHITE_PEN, GdiObject::Kind::Pen, RGB(255, 255, 255), false},
+    {BLACK_PEN, GdiObject::Kind::Pen, RGB(0, 0, 0), false},
+    {NULL_PEN, GdiObject::Kind::Pen, 0, true},
+    {SYSTEM_FONT, GdiObject::Kind::Font, 0, false},
+};
+
+}  // namespace
+
+Gdi::Gdi(Runtime& runtime) : m_runtime(runtime) {
+    for (const StockEntry& e : stock_entries) {
+        auto obj = std::make_unique<GdiObject>();
+        obj->kind = e.kind;
+        obj->pixel = to_pixel(e.color);
+        obj->hollow = e.hollow;
+        obj->stock = true;
+        m_stock[e.index] = m_objects.add(std::move(obj));
+    }
+}
+
+HGDIOBJ Gdi::stock_object(int index) const {
+    if (index < 0 || index >= static_cast<int>(std::size(m_stock))) return 0;
+    return m_stock[index];
+}
+
+HDC Gdi::get_dc(HWND hwnd, bool client, std::optional<Rect> screen_clip) {
+    auto dc = std::make_unique<DeviceContext>();
+    WindowManager& wm = m_runtime.windows();
+    if (hwnd) {
+        Window* w = wm.get(hwnd);
+        if (!w) return 0;
+        const Rect& area = client ? w->client : w->rect;
+        dc->origin = {area.left, area.top};
+        dc->clip = wm.visible_region(hwnd, client);
+    } else {
+        Size s = m_runtime.screen_size();
+        dc->clip = Region({0, 0, s.width, s.height});
+    }
+    if (screen_clip) dc->clip.intersect(*screen_clip);
+    dc->hwnd = hwnd;
+    dc->brush = m_stock[WHITE_BRUSH];
+    dc->pen = m_stock[BLACK_PEN];
+    HDC hdc = m_dcs.add(std::move(dc));
+    if (hdc) accounting().device_contexts++;
+    return hdc;
+}
+
+bool Gdi::release_dc(HDC hdc) {
+    if (!m_dcs.remove(hdc)) return false;
+    accounting().device_contexts--;
+    return true;
+}
+
+HBRUSH Gdi::create_brush(COLORREF color) {
+    auto obj = std::make_unique<GdiObject>();
+    obj->kind = GdiObject::Kind::Brush;
+    obj->pixel = to_pixel(color);
+    HBRUSH h = m_objects.add(std::move(obj));
+    if (h) accounting().gdi_objects++;
+    return h;
+}
+
+HPEN Gdi::create_pen(int style, int width, COLORREF color) {
+    auto obj = std::make_unique<GdiObject>();
+    obj->kind = GdiObject::Kind::Pen;
+    obj->pixel = to_pixel(color);
+    obj->hollow = style == PS_NULL;
+    obj->width = width < 1 ? 1 : width;
+    HPEN h = m_objects.add(std::move(obj));
+    if (h) accounting().gdi_objects++;
+    return h;
+}
+
+bool Gdi::delete_object(HGDIOBJ h) {
+    GdiObject* obj = object(h);
+    if (!obj) return false;
+    // Stock objects belong to the system; deleting one is ignored.
+    if (obj->stock) return true;
+    m_objects.remove(h);
+    accounting().gdi_objects--;
+    return true;
+}
+
+HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ h) {
+    DeviceContext* d = dc(hdc);
+    GdiObject* obj = object(h);
+    if (!d || !obj) return 0;
+    HGDIOBJ old = 0;
+    switch (obj->kind) {
+    case GdiObject::Kind::Brush:
+        old = d->brush;
+        d->brush = h;
+        break;
+    case GdiObject::Kind::Pen:
+        old = d->pen;
+        d->pen = h;
+        break;
+    case GdiObject::Kind::Font:
+        // FIXME: fonts are selected once text drawing exists; until then the system font
+        // is always current.
+        old = m_stock[SYSTEM_FONT];
+        break;
+    }
+    return old;
+}
+
+void Gdi::fill(const DeviceContext& d, const Rect& logical, uint32_t pixel) {
+    Rect r = logical.offset(d.origin.x, d.origin.y);
+    if (r.empty()) return;
+    Surface surface = m_runtime.display()->surface();
+    for (const Rect& c : d.clip.rects()) {
+        Rect i = r.intersect(c);
+        if (i.empty()) continue;
+        fill_pixels(surface, i, pixel);
+        m_runtime.mark_dirty(i);
+    }
+}
+
+void Gdi::fill_screen(const Rect& r, uint32_t pixel) {
+    Display* display = m_runtime.display();
+    if (!display) return;
+    Surface surface = display->surface();
+    Rect i = r.intersect({0, 0, surface.width, surface.height});
+    if (i.empty()) return;
+    fill_pixels(surface, i, pixel);
+    m_runtime.mark_dirty(i);
+}
+
+uint32_t Gdi::desktop_color() const {
+    return to_pixel(m_runtime.desktop_is_screen() ? RGB(0, 0, 0) : GetSysColor(COLOR_BACKGROUND));
+}
+
+}  // namespace host

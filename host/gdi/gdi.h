@@ -1,0 +1,68 @@
+// Device contexts and GDI objects. A DC draws straight onto the screen framebuffer,
+// clipped once per call to the part of its window that is visible; every change is
+// recorded so the display shows just the rectangles that changed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "host/geometry.h"
+#include "host/handles.h"
+#include "host/win16.h"
+
+namespace host {
+
+class Runtime;
+
+struct GdiObject {
+    enum class Kind { Brush, Pen, Font };
+    Kind kind = Kind::Brush;
+    uint32_t pixel = 0;   // the colour as a framebuffer value
+    bool hollow = false;  // NULL_BRUSH, NULL_PEN
+    int width = 1;        // pens
+    bool stock = false;
+};
+
+struct DeviceContext {
+    HWND hwnd = 0;
+    Point origin;  // screen position of logical (0, 0)
+    Region clip;   // screen coordinates
+    HBRUSH brush = 0;
+    HPEN pen = 0;
+};
+
+class Gdi {
+public:
+    explicit Gdi(Runtime& runtime);
+
+    static uint32_t to_pixel(COLORREF color) {
+        return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+    }
+
+    // A DC on the client area (or the whole window) of `hwnd`, or on the whole screen for
+    // hwnd 0; `screen_clip` narrows it further (the update area during painting).
+    HDC get_dc(HWND hwnd, bool client, std::optional<Rect> screen_clip = std::nullopt);
+    bool release_dc(HDC hdc);
+    DeviceContext* dc(HDC hdc) const { return m_dcs.get(hdc); }
+
+    HGDIOBJ stock_object(int index) const;
+    GdiObject* object(HGDIOBJ h) const { return m_objects.get(h); }
+    HBRUSH create_brush(COLORREF color);
+    HPEN create_pen(int style, int width, COLORREF color);
+    bool delete_object(HGDIOBJ h);
+    HGDIOBJ select(HDC hdc, HGDIOBJ h);
+
+    // Fills a rectangle given in the DC's logical coordinates.
+    void fill(const DeviceContext& dc, const Rect& logical, uint32_t pixel);
+    // Fills a rectangle of the screen regardless of windows (the desktop behind them).
+    void fill_screen(const Rect& r, uint32_t pixel);
+    uint32_t desktop_color() const;
+
+private:
+    Runtime& m_runtime;
+    HandleTable<GdiObject> m_objects;
+    HandleTable<DeviceContext> m_dcs;
+    HGDIOBJ m_stock[17] = {};
+};
+
+}  // namespace host

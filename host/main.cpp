@@ -1,0 +1,73 @@
+// Process entry: the command tail, the host's settings, the display, then WinMain.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/diag.h"
+#include "host/display/sdl/sdl_display.h"
+#include "host/runtime.h"
+
+namespace {
+
+std::string module_from_path(const char* argv0) {
+    std::string path = argv0 ? argv0 : "";
+    size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.empty() ? "win16" : name;
+}
+
+// The desktop starts a screen saver with "s" (after "/" or "-") in its tail: that run gets
+// the real screen. Any other run gets a desktop of its own in a window.
+bool tail_asks_for_saver(const std::string& tail) {
+    size_t i = 0;
+    if (!tail.empty() && (tail[0] == '/' || tail[0] == '-')) i = 1;
+    return i < tail.size() && (tail[i] == 's' || tail[i] == 'S');
+}
+
+struct ScreenSetting {
+    host::Presentation presentation;
+    host::Size desktop{640, 480};
+};
+
+// WIN16_SCREEN: "full" for the real screen, or "WIDTHxHEIGHT" for a desktop in a window.
+ScreenSetting screen_setting(const std::string& tail) {
+    ScreenSetting s{tail_asks_for_saver(tail) ? host::Presentation::FullScreen : host::Presentation::Windowed};
+    const char* value = std::getenv("WIN16_SCREEN");
+    if (!value || !*value) return s;
+    std::string v = value;
+    if (v == "full") {
+        s.presentation = host::Presentation::FullScreen;
+        return s;
+    }
+    int w = 0, h = 0;
+    char x = 0;
+    if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 64 && h >= 64 &&
+        w <= 8192 && h <= 8192) {
+        s.presentation = host::Presentation::Windowed;
+        s.desktop = {w, h};
+    } else {
+        host::report("WIN16_SCREEN must be \"full\" or WIDTHxHEIGHT (64..8192); ignoring \"" + v + "\"");
+    }
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::set_module_name(module_from_path(argc > 0 ? argv[0] : nullptr));
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) tail += ' ';
+        tail += argv[i];
+    }
+    ScreenSetting screen = screen_setting(tail);
+    auto display = host::make_sdl_display();
+    int code;
+    {
+        host::Runtime runtime(*display, screen.presentation, screen.desktop);
+        code = runtime.run_program(tail);
+    }
+    display.reset();
+    return code & 0xFF;
+}

@@ -1,0 +1,118 @@
+#include "host/runtime.h"
+
+#include <vector>
+
+#include "host/diag.h"
+#include "host/gdi/gdi.h"
+#include "host/kernel/instance_lock.h"
+#include "host/kernel/windir.h"
+#include "host/user/queue.h"
+#include "host/user/timers.h"
+#include "host/user/window_manager.h"
+
+namespace host {
+
+namespace {
+
+Runtime* g_current = nullptr;
+
+// The instance handles handed to WinMain. A second copy is told only that another one
+// runs; its data cannot be reached from here, so the value is a token.
+constexpr HINSTANCE this_instance = 0x0F01;
+constexpr HINSTANCE other_instance = 0x0F05;
+
+// More rectangles than this are merged into their bounding box before a present.
+constexpr size_t max_dirty_rects = 16;
+
+}  // namespace
+
+Runtime* current_runtime() { return g_current; }
+
+Runtime::Runtime(Display& display, Presentation presentation, Size desktop)
+    : m_display(display), m_presentation(presentation), m_desktop(desktop) {
+    m_windows = std::make_unique<WindowManager>(*this);
+    m_queue = std::make_unique<MessageQueue>(*this);
+    m_timers = std::make_unique<TimerList>();
+    m_gdi = std::make_unique<Gdi>(*this);
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    // Windows the program left behind go now, while the runtime can still deliver their
+    // last messages.
+    std::vector<HWND> tops = m_windows->top_level();
+    for (HWND t : tops) m_windows->destroy(t);
+    if (g_current == this) g_current = nullptr;
+}
+
+int Runtime::run_program(const std::string& tail) {
+    std::string error;
+    InstanceLock lock;
+    bool other_running = false;
+    if (ensure_windows_directory(error)) {
+        if (!lock.acquire(windows_directory(), error)) {
+            if (error.empty())
+                other_running = true;
+            else
+                report(error);
+        }
+    } else {
+        report(error);
+    }
+    m_instance = this_instance;
+    std::vector<char> command_tail(tail.begin(), tail.end());
+    command_tail.push_back('\0');
+    return WinMain(m_instance, other_running ? other_instance : 0, command_tail.data(), SW_SHOWNORMAL);
+}
+
+Display* Runtime::display() {
+    if (m_open_state == OpenState::NotTried) {
+        std::string error;
+        if (m_display.open(m_presentation, m_desktop, error)) {
+            m_open_state = OpenState::Open;
+            Size s = m_display.screen_size();
+            m_gdi->fill_screen({0, 0, s.width, s.height}, m_gdi->desktop_color());
+        } else {
+            m_open_state = OpenState::Failed;
+            report(error.empty() ? "no display could be opened" : error);
+        }
+    }
+    return m_open_state == OpenState::Open ? &m_display : nullptr;
+}
+
+Size Runtime::screen_size() {
+    Display* d = display();
+    return d ? d->screen_size() : Size{};
+}
+
+void Runtime::mark_dirty(const Rect& r) {
+    for (Rect& d : m_dirty) {
+        Rect u = d.unite(r);
+        // Merge when the union wastes nothing: bands stacked on one another become one.
+        if (u.area() <= d.area() + r.area() - d.intersect(r).area()) {
+            d = u;
+            return;
+        }
+    }
+    if (m_dirty.size() >= max_dirty_rects) {
+        Rect all = r;
+        for (const Rect& d : m_dirty) all = all.unite(d);
+        m_dirty.assign(1, all);
+        return;
+    }
+    m_dirty.push_back(r);
+}
+
+void Runtime::present_dirty() {
+    if (m_dirty.empty() || m_open_state != OpenState::Open) return;
+    m_display.present(m_dirty);
+    m_dirty.clear();
+}
+
+LRESULT Runtime::call_window_proc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!proc) return 0;
+    if (m_hook) m_hook(hwnd, msg, wParam, lParam);
+    return proc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace host

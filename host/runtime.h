@@ -1,0 +1,81 @@
+// The running host: one screen on one display, the window manager, the message queue, the
+// timers and GDI. Everything runs on the program's one thread; the win16.h functions reach
+// the runtime through current_runtime().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/display/display.h"
+#include "host/geometry.h"
+#include "host/win16.h"
+
+namespace host {
+
+class WindowManager;
+class MessageQueue;
+class TimerList;
+class Gdi;
+
+// Called for every message a window procedure receives, sent or dispatched, before the
+// procedure runs: the tests' message spy.
+using MessageHook = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
+
+class Runtime {
+public:
+    // The display is opened on first need, with `presentation`; Windowed shows a desktop of
+    // `desktop` pixels.
+    Runtime(Display& display, Presentation presentation, Size desktop = {640, 480});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Runs the program: takes the single-instance lock in the Windows directory, calls
+    // WinMain with the command tail, and gives its result as the exit code.
+    int run_program(const std::string& tail);
+
+    // The display, opened on first use; nullptr when it cannot be opened (reported once).
+    Display* display();
+    bool display_open() const { return m_open_state == OpenState::Open; }
+    Size screen_size();
+    Clock& clock() { return m_display.clock(); }
+    // True when the host's screen is the real screen, with no desktop of our own to show.
+    bool desktop_is_screen() const { return m_presentation == Presentation::FullScreen; }
+
+    WindowManager& windows() { return *m_windows; }
+    MessageQueue& queue() { return *m_queue; }
+    TimerList& timers() { return *m_timers; }
+    Gdi& gdi() { return *m_gdi; }
+
+    // Records a changed part of the screen; the display shows it before the loop blocks.
+    void mark_dirty(const Rect& r);
+    void present_dirty();
+
+    void set_message_hook(MessageHook hook) { m_hook = std::move(hook); }
+    // The one place a window procedure is called from.
+    LRESULT call_window_proc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    HINSTANCE instance() const { return m_instance; }
+
+private:
+    enum class OpenState { NotTried, Open, Failed };
+
+    Display& m_display;
+    Presentation m_presentation;
+    Size m_desktop;
+    OpenState m_open_state = OpenState::NotTried;
+    std::unique_ptr<WindowManager> m_windows;
+    std::unique_ptr<MessageQueue> m_queue;
+    std::unique_ptr<TimerList> m_timers;
+    std::unique_ptr<Gdi> m_gdi;
+    std::vector<Rect> m_dirty;
+    MessageHook m_hook;
+    HINSTANCE m_instance = 0;
+};
+
+// The runtime the program is running on, or nullptr outside a run.
+Runtime* current_runtime();
+
+}  // namespace host

@@ -1,0 +1,69 @@
+// The message queue of the one task, taken in the Windows order: posted messages first,
+// then input, then the quit message, then the mouse move made when windows appear, then
+// WM_PAINT, and WM_TIMER last. Paint, timer and the synthetic move are made on demand, only
+// when nothing else is waiting. When the queue is empty the loop blocks in the display
+// until the next input or timer deadline: it never polls.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "host/display/display.h"
+#include "host/win16.h"
+
+namespace host {
+
+class Runtime;
+
+class MessageQueue {
+public:
+    explicit MessageQueue(Runtime& runtime);
+
+    // GetMessage and PeekMessage: the next message for `hwnd` (0: any window of the task)
+    // in the range lo..hi (0..0: any); the quit message ignores the filter.
+    bool get(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait);
+    bool post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void post_quit(int code);
+    // Blocks until something is waiting (WaitMessage).
+    void wait_for_message();
+    // TranslateMessage: a key that types a character posts WM_CHAR (WM_SYSCHAR with Alt).
+    bool translate(const MSG& msg);
+
+    void request_synthetic_move() { m_synthetic_move = true; }
+    // Drops what is queued for a window being destroyed.
+    void forget_window(HWND hwnd);
+
+    bool key_down(uint8_t vk) const { return (m_keys[vk] & 0x80) != 0; }
+
+private:
+    struct InputMessage {
+        MSG msg;
+        char ch;
+    };
+
+    void pump();
+    void block(HWND hwnd, UINT lo, UINT hi);
+    void handle_input(const InputEvent& ev);
+    void queue_mouse(const InputEvent& ev);
+    void queue_key(const InputEvent& ev);
+    bool take_posted(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
+    bool take_input(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
+    bool take_synthetic_move(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
+    bool take_paint(MSG& out, HWND hwnd, UINT lo, UINT hi);
+    bool find_paint(HWND w, HWND filter, MSG& out);
+    void send_cursor_messages(const MSG& msg);
+    WPARAM mouse_key_state() const;
+    MSG make_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const;
+
+    Runtime& m_runtime;
+    std::deque<MSG> m_posted;
+    std::deque<InputMessage> m_input;
+    bool m_quit = false;
+    int m_quit_code = 0;
+    bool m_synthetic_move = false;
+    uint8_t m_keys[256] = {};
+    uint8_t m_last_vk = 0;
+    char m_last_char = 0;
+};
+
+}  // namespace host

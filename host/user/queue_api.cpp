@@ -1,0 +1,77 @@
+// The message and timer calls of win16.h.
+#include "host/runtime.h"
+#include "host/user/queue.h"
+#include "host/user/timers.h"
+#include "host/user/window_manager.h"
+#include "host/win16.h"
+
+using host::current_runtime;
+
+BOOL WINAPI GetMessage(LPMSG lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax) {
+    host::Runtime* rt = current_runtime();
+    if (!rt || !lpmsg) return FALSE;
+    rt->queue().get(*lpmsg, hwnd, uMsgFilterMin, uMsgFilterMax, true, true);
+    return lpmsg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WINAPI PeekMessage(LPMSG lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax, UINT fuRemove) {
+    host::Runtime* rt = current_runtime();
+    if (!rt || !lpmsg) return FALSE;
+    return rt->queue().get(*lpmsg, hwnd, uMsgFilterMin, uMsgFilterMax, (fuRemove & PM_REMOVE) != 0, false) ? TRUE
+                                                                                                          : FALSE;
+}
+
+BOOL WINAPI PostMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    host::Runtime* rt = current_runtime();
+    return rt && rt->queue().post(hwnd, uMsg, wParam, lParam) ? TRUE : FALSE;
+}
+
+LRESULT WINAPI SendMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    host::Runtime* rt = current_runtime();
+    if (!rt) return 0;
+    host::Window* w = rt->windows().get(hwnd);
+    if (!w) return 0;
+    return rt->call_window_proc(w->proc, hwnd, uMsg, wParam, lParam);
+}
+
+BOOL WINAPI TranslateMessage(const MSG FAR* lpmsg) {
+    host::Runtime* rt = current_runtime();
+    return rt && lpmsg && rt->queue().translate(*lpmsg) ? TRUE : FALSE;
+}
+
+LONG WINAPI DispatchMessage(const MSG FAR* lpmsg) {
+    host::Runtime* rt = current_runtime();
+    if (!rt || !lpmsg) return 0;
+    if (lpmsg->message == WM_TIMER && lpmsg->lParam != 0) {
+        // A timer made with a callback calls it instead of the window procedure.
+        if (TIMERPROC proc = rt->timers().proc_of(lpmsg->hwnd, lpmsg->wParam)) {
+            proc(lpmsg->hwnd, WM_TIMER, lpmsg->wParam, GetTickCount());
+            return 0;
+        }
+    }
+    host::Window* w = rt->windows().get(lpmsg->hwnd);
+    if (!w) return 0;
+    return rt->call_window_proc(w->proc, lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);
+}
+
+void WINAPI PostQuitMessage(int nExitCode) {
+    if (host::Runtime* rt = current_runtime()) rt->queue().post_quit(nExitCode);
+}
+
+BOOL WINAPI WaitMessage(void) {
+    host::Runtime* rt = current_runtime();
+    if (!rt) return FALSE;
+    rt->queue().wait_for_message();
+    return TRUE;
+}
+
+UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc) {
+    host::Runtime* rt = current_runtime();
+    if (!rt || (hwnd && !rt->windows().get(hwnd))) return 0;
+    return rt->timers().set(hwnd, idTimer, uTimeout, tmprc, rt->clock().now_ms());
+}
+
+BOOL WINAPI KillTimer(HWND hwnd, UINT idTimer) {
+    host::Runtime* rt = current_runtime();
+    return rt && rt->timers().kill(hwnd, idTimer) ? TRUE : FALSE;
+}

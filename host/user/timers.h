@@ -1,0 +1,43 @@
+// Window timers. A timer never queues anything: when the queue is checked and nothing else
+// is waiting, a due timer becomes one WM_TIMER, however many intervals have passed, so
+// timer messages can never pile up.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/win16.h"
+
+namespace host {
+
+class TimerList {
+public:
+    // Windows 3.1 had a small, system-wide supply of timers.
+    static constexpr size_t max_timers = 32;
+
+    // Starts or restarts the timer (hwnd, id); gives its id, or 0 when it cannot be made.
+    UINT set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64_t now);
+    bool kill(HWND hwnd, UINT id);
+    void kill_all(HWND hwnd);
+
+    // The WM_TIMER of the timer due longest, among those the filter lets through. Taking
+    // it (remove) starts the timer's next interval.
+    std::optional<MSG> take_due(HWND filter, uint64_t now, bool remove);
+    // When the next timer the filter lets through falls due.
+    std::optional<uint64_t> next_deadline(HWND filter) const;
+    TIMERPROC proc_of(HWND hwnd, UINT id) const;
+
+private:
+    struct Timer {
+        HWND hwnd;
+        UINT id;
+        UINT interval;
+        uint64_t due;
+        TIMERPROC proc;
+    };
+    std::vector<Timer> m_timers;
+    UINT m_next_task_id = 1;
+};
+
+}  // namespace host

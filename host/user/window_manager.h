@@ -1,0 +1,127 @@
+// Window classes and windows: creation and destruction in the Windows order, showing and
+// hiding, activation and focus, mouse capture, hit testing, and which part of the screen
+// each window may draw on.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/geometry.h"
+#include "host/handles.h"
+#include "host/win16.h"
+
+namespace host {
+
+class Runtime;
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = 0;
+    HICON icon = 0;
+    HCURSOR cursor = 0;
+    HBRUSH background = 0;
+};
+
+struct ScrollState {
+    int min = 0;
+    int max = 0;
+    int pos = 0;
+};
+
+struct Window {
+    HWND hwnd = 0;
+    const WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    std::string text;
+    Rect rect;    // the whole window, screen coordinates
+    Rect client;  // the client area, screen coordinates
+    HWND parent = 0;
+    HWND owner = 0;
+    WORD id = 0;
+    HINSTANCE instance = 0;
+    std::vector<HWND> children;  // in creation order, which is also the z-order of siblings here
+    Rect update;                 // invalid part of the client area, screen coordinates
+    bool erase_pending = false;
+    bool destroying = false;
+    ScrollState scroll[3];  // SB_HORZ, SB_VERT, SB_CTL
+
+    bool visible() const { return (style & WS_VISIBLE) != 0; }
+    bool enabled() const { return (style & WS_DISABLED) == 0; }
+    bool is_child() const { return (style & WS_CHILD) != 0; }
+};
+
+class WindowManager {
+public:
+    explicit WindowManager(Runtime& runtime);
+    ~WindowManager();
+
+    bool register_class(const WNDCLASS& wc);
+    bool unregister_class(const char* name);
+    const WindowClass* find_class(const char* name) const;
+
+    HWND create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y, int w, int h,
+                HWND parent, HMENU menu, HINSTANCE instance, void* param);
+    bool destroy(HWND hwnd);
+    bool show(HWND hwnd, bool visible);
+    bool enable(HWND hwnd, bool enabled);
+
+    Window* get(HWND hwnd) const { return m_windows.get(hwnd); }
+    // Top-level windows, topmost first.
+    const std::vector<HWND>& top_level() const { return m_z_order; }
+    int count() const { return static_cast<int>(m_windows.live()); }
+
+    HWND active() const { return m_active; }
+    HWND focus() const { return m_focus; }
+    HWND capture() const { return m_capture; }
+    HWND activate(HWND hwnd);
+    HWND set_focus(HWND hwnd);
+    HWND set_capture(HWND hwnd);
+    void release_capture();
+    // The desktop took the keyboard focus away from the display, or gave it back.
+    void app_deactivated();
+    void app_reactivated();
+
+    HWND top_level_of(HWND hwnd) const;
+    bool is_descendant(HWND ancestor, HWND hwnd) const;
+    // The deepest visible, enabled-or-not window under a screen point.
+    HWND window_from_point(Point p) const;
+    int hit_test(HWND hwnd, Point p) const;
+    // The part of the screen a DC of this window may draw on: its client area (or the whole
+    // window), cut to its parents and with the windows above it removed.
+    Region visible_region(HWND hwnd, bool client_only) const;
+
+    void invalidate(HWND hwnd, const std::optional<Rect>& client_rect, bool erase);
+    void validate(HWND hwnd, const std::optional<Rect>& client_rect);
+    // Sends WM_ERASEBKGND if the window's erase is still pending, with a DC on its update area.
+    void erase_if_pending(HWND hwnd);
+
+    // Text for WM_GETTEXT and friends.
+    void set_text(HWND hwnd, const char* text);
+
+private:
+    void send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void show_sequence(HWND hwnd);
+    void hide_sequence(HWND hwnd);
+    void expose(const Rect& screen_area);
+    void destroy_tree(HWND hwnd, std::vector<HWND>& order);
+    Rect client_from_window(const Rect& r, DWORD style, DWORD ex_style) const;
+    HWND next_to_activate(HWND leaving) const;
+
+    Runtime& m_runtime;
+    std::vector<std::unique_ptr<WindowClass>> m_classes;
+    HandleTable<Window> m_windows;
+    std::vector<HWND> m_z_order;
+    HWND m_active = 0;
+    HWND m_last_active = 0;
+    HWND m_focus = 0;
+    HWND m_capture = 0;
+    bool m_app_active = false;
+};
+
+}  // namespace host

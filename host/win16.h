@@ -1,0 +1,558 @@
+// The Windows 3.1 API as the program sees it: types with their 16-bit widths, the message
+// numbers and flags of Win16, and the KERNEL, USER and GDI calls our host provides.
+// Everything here keeps Windows' own names and values; the implementation is in host/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Calling-convention and pointer-size keywords of 16-bit C mean nothing on this machine.
+#define FAR
+#define NEAR
+#define PASCAL
+#define CALLBACK
+#define WINAPI
+#define EXPORT
+
+// ---------------------------------------------------------------------------------------
+// Types. WORD, UINT and WPARAM are 16 bits; LONG, DWORD and LPARAM are 32 bits; every
+// handle is a 16-bit value, so handles pack into message parameters as they did in Win16.
+
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef uint16_t UINT;
+typedef int16_t BOOL;
+typedef int32_t LONG;
+typedef uint16_t WPARAM;
+typedef int32_t LPARAM;
+typedef int32_t LRESULT;
+typedef DWORD COLORREF;
+
+typedef char FAR* LPSTR;
+typedef const char FAR* LPCSTR;
+typedef void FAR* LPVOID;
+
+typedef WORD HANDLE;
+typedef HANDLE HWND;
+typedef HANDLE HINSTANCE;
+typedef HANDLE HMODULE;
+typedef HANDLE HDC;
+typedef HANDLE HGDIOBJ;
+typedef HANDLE HBRUSH;
+typedef HANDLE HPEN;
+typedef HANDLE HFONT;
+typedef HANDLE HBITMAP;
+typedef HANDLE HRGN;
+typedef HANDLE HICON;
+typedef HANDLE HCURSOR;
+typedef HANDLE HMENU;
+typedef HANDLE HTASK;
+
+#define FALSE 0
+#define TRUE 1
+
+struct POINT {
+    int16_t x;
+    int16_t y;
+};
+typedef POINT FAR* LPPOINT;
+
+struct RECT {
+    int16_t left;
+    int16_t top;
+    int16_t right;
+    int16_t bottom;
+};
+typedef RECT FAR* LPRECT;
+typedef const RECT FAR* LPCRECT;
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+typedef MSG FAR* LPMSG;
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
+// A generic callback address, as MakeProcInstance takes and gives it. It is void(void) so
+// that casting a procedure to it and back is the ordinary, well-defined round trip.
+typedef void (*FARPROC)(void);
+
+struct WNDCLASS {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int16_t cbClsExtra;
+    int16_t cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+};
+typedef WNDCLASS FAR* LPWNDCLASS;
+
+struct CREATESTRUCT {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int16_t cy;
+    int16_t cx;
+    int16_t y;
+    int16_t x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[16];
+};
+typedef PAINTSTRUCT FAR* LPPAINTSTRUCT;
+
+// ---------------------------------------------------------------------------------------
+// Packing helpers.
+
+#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
+#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
+#define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
+#define MAKELPARAM(lo, hi) ((LPARAM)MAKELONG(lo, hi))
+#define MAKELRESULT(lo, hi) ((LRESULT)MAKELONG(lo, hi))
+#define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(rgb) ((BYTE)(rgb))
+#define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
+#define GetBValue(rgb) ((BYTE)((rgb) >> 16))
+
+// A Win16 far pointer fits in an LPARAM; a pointer of this machine does not. FARPTR turns
+// a pointer into a 32-bit selector:offset value that the host can turn back with
+// MAPFARPTR, for the messages whose lParam carries an address (WM_SETTEXT, WM_CREATE, ...).
+LPARAM FARPTR(const void FAR* lp);
+LPVOID MAPFARPTR(LPARAM lParam);
+
+// ---------------------------------------------------------------------------------------
+// Window messages (Win16 numbering).
+
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
+#define WM_SIZE 0x0005
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_ENABLE 0x000A
+#define WM_SETREDRAW 0x000B
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_SYSCOLORCHANGE 0x0015
+#define WM_SHOWWINDOW 0x0018
+#define WM_CTLCOLOR 0x0019
+#define WM_ACTIVATEAPP 0x001C
+#define WM_CANCELMODE 0x001F
+#define WM_SETCURSOR 0x0020
+#define WM_MOUSEACTIVATE 0x0021
+#define WM_GETMINMAXINFO 0x0024
+#define WM_NEXTDLGCTL 0x0028
+#define WM_DRAWITEM 0x002B
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+#define WM_WINDOWPOSCHANGING 0x0046
+#define WM_WINDOWPOSCHANGED 0x0047
+#define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
+#define WM_NCCALCSIZE 0x0083
+#define WM_NCHITTEST 0x0084
+#define WM_NCPAINT 0x0085
+#define WM_NCACTIVATE 0x0086
+#define WM_GETDLGCODE 0x0087
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_KEYFIRST 0x0100
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_DEADCHAR 0x0103
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
+#define WM_SYSDEADCHAR 0x0107
+#define WM_KEYLAST 0x0108
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
+#define WM_SYSCOMMAND 0x0112
+#define WM_TIMER 0x0113
+#define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
+#define WM_INITMENU 0x0116
+#define WM_ENTERIDLE 0x0121
+#define WM_MOUSEFIRST 0x0200
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
+#define WM_MOUSELAST 0x0209
+#define WM_USER 0x0400
+
+// Mouse key state in wParam of mouse messages.
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+
+// WM_ACTIVATE states.
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
+// WM_NCHITTEST results.
+#define HTERROR (-2)
+#define HTTRANSPARENT (-1)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTSYSMENU 3
+#define HTBORDER 18
+
+#define SC_CLOSE 0xF060
+#define SC_SCREENSAVE 0xF140
+
+// ---------------------------------------------------------------------------------------
+// Styles.
+
+#define WS_OVERLAPPED 0x00000000L
+#define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
+#define WS_MINIMIZE 0x20000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_DISABLED 0x08000000L
+#define WS_CLIPSIBLINGS 0x04000000L
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_MAXIMIZE 0x01000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_BORDER 0x00800000L
+#define WS_DLGFRAME 0x00400000L
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_GROUP 0x00020000L
+#define WS_TABSTOP 0x00010000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+
+#define WS_EX_DLGMODALFRAME 0x00000001L
+#define WS_EX_NOPARENTNOTIFY 0x00000004L
+#define WS_EX_TOPMOST 0x00000008L
+
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define CS_DBLCLKS 0x0008
+#define CS_OWNDC 0x0020
+#define CS_CLASSDC 0x0040
+#define CS_PARENTDC 0x0080
+#define CS_SAVEBITS 0x0800
+#define CS_GLOBALCLASS 0x4000
+
+#define CW_USEDEFAULT ((int16_t)0x8000)
+
+// ShowWindow commands.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOW 5
+
+// ---------------------------------------------------------------------------------------
+// PeekMessage flags.
+
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+#define PM_NOYIELD 0x0002
+
+// ---------------------------------------------------------------------------------------
+// Virtual keys (Win16).
+
+#define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
+#define VK_CANCEL 0x03
+#define VK_MBUTTON 0x04
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_CLEAR 0x0C
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_PAUSE 0x13
+#define VK_CAPITAL 0x14
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_SELECT 0x29
+#define VK_PRINT 0x2A
+#define VK_EXECUTE 0x2B
+#define VK_SNAPSHOT 0x2C
+#define VK_INSERT 0x2D
+#define VK_DELETE 0x2E
+#define VK_HELP 0x2F
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
+#define VK_F1 0x70
+#define VK_F2 0x71
+#define VK_F3 0x72
+#define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
+#define VK_F9 0x78
+#define VK_F10 0x79
+#define VK_F11 0x7A
+#define VK_F12 0x7B
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
+
+// ---------------------------------------------------------------------------------------
+// GDI: stock objects, system metrics, system colours.
+
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define OEM_FIXED_FONT 10
+#define ANSI_FIXED_FONT 11
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+#define DEVICE_DEFAULT_FONT 14
+#define DEFAULT_PALETTE 15
+#define SYSTEM_FIXED_FONT 16
+
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_CYCAPTION 4
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
+#define SM_CYVTHUMB 9
+#define SM_CXHTHUMB 10
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CXCURSOR 13
+#define SM_CYCURSOR 14
+#define SM_CYMENU 15
+#define SM_CXFULLSCREEN 16
+#define SM_CYFULLSCREEN 17
+#define SM_CYKANJIWINDOW 18
+#define SM_MOUSEPRESENT 19
+#define SM_CYVSCROLL 20
+#define SM_CXHSCROLL 21
+#define SM_DEBUG 22
+#define SM_SWAPBUTTON 23
+#define SM_CXMIN 28
+#define SM_CYMIN 29
+#define SM_CXSIZE 30
+#define SM_CYSIZE 31
+#define SM_CXFRAME 32
+#define SM_CYFRAME 33
+#define SM_CXMINTRACK 34
+#define SM_CYMINTRACK 35
+#define SM_CXDOUBLECLK 36
+#define SM_CYDOUBLECLK 37
+#define SM_CMETRICS 38
+
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+
+// Scroll bars (the position store every window has; the control comes with the dialogs).
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+
+// ---------------------------------------------------------------------------------------
+// Dialog results.
+
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+
+// ---------------------------------------------------------------------------------------
+// The program's entry point, called by the host.
+
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);
+
+// ---------------------------------------------------------------------------------------
+// KERNEL
+
+int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
+                                   LPSTR lpszReturnBuffer, int cbReturnBuffer, LPCSTR lpszFilename);
+UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFilename);
+BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
+                                      LPCSTR lpszFilename);
+
+LPSTR WINAPI lstrcpy(LPSTR lpszString1, LPCSTR lpszString2);
+int WINAPI lstrlen(LPCSTR lpszString);
+int WINAPI lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2);
+LPSTR WINAPI AnsiUpper(LPSTR lpszString);
+
+FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
+void WINAPI FreeProcInstance(FARPROC lpProc);
+
+DWORD WINAPI GetTickCount(void);
+
+// ---------------------------------------------------------------------------------------
+// USER: classes and windows
+
+BOOL WINAPI RegisterClass(const WNDCLASS FAR* lpwc);
+BOOL WINAPI UnregisterClass(LPCSTR lpszClassName, HINSTANCE hInstance);
+HWND WINAPI CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                         int nWidth, int nHeight, HWND hwndParent, HMENU hmenu, HINSTANCE hinst,
+                         void FAR* lpvParam);
+HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                           int x, int y, int nWidth, int nHeight, HWND hwndParent, HMENU hmenu,
+                           HINSTANCE hinst, void FAR* lpvParam);
+BOOL WINAPI DestroyWindow(HWND hwnd);
+BOOL WINAPI IsWindow(HWND hwnd);
+BOOL WINAPI IsWindowVisible(HWND hwnd);
+BOOL WINAPI IsWindowEnabled(HWND hwnd);
+BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable);
+BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow);
+void WINAPI UpdateWindow(HWND hwnd);
+HWND WINAPI GetParent(HWND hwnd);
+void WINAPI GetClientRect(HWND hwnd, LPRECT lprc);
+void WINAPI GetWindowRect(HWND hwnd, LPRECT lprc);
+int WINAPI GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax);
+void WINAPI SetWindowText(HWND hwnd, LPCSTR lpsz);
+LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+HWND WINAPI GetActiveWindow(void);
+HWND WINAPI SetActiveWindow(HWND hwnd);
+HWND WINAPI SetFocus(HWND hwnd);
+HWND WINAPI GetFocus(void);
+HWND WINAPI SetCapture(HWND hwnd);
+void WINAPI ReleaseCapture(void);
+HWND WINAPI GetCapture(void);
+HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon);
+HCURSOR WINAPI LoadCursor(HINSTANCE hinst, LPCSTR lpszCursor);
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+HCURSOR WINAPI SetCursor(HCURSOR hcur);
+void WINAPI GetCursorPos(LPPOINT lppt);
+int WINAPI GetSystemMetrics(int nIndex);
+DWORD WINAPI GetSysColor(int nIndex);
+void WINAPI ClientToScreen(HWND hwnd, LPPOINT lppt);
+void WINAPI ScreenToClient(HWND hwnd, LPPOINT lppt);
+
+// Painting
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps);
+void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* lpps);
+void WINAPI InvalidateRect(HWND hwnd, LPCRECT lprc, BOOL fErase);
+void WINAPI ValidateRect(HWND hwnd, LPCRECT lprc);
+
+// Messages and timers
+BOOL WINAPI GetMessage(LPMSG lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax);
+BOOL WINAPI PeekMessage(LPMSG lpmsg, HWND hwnd, UINT uMsgFilterMin, UINT uMsgFilterMax, UINT fuRemove);
+BOOL WINAPI PostMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI SendMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI TranslateMessage(const MSG FAR* lpmsg);
+LONG WINAPI DispatchMessage(const MSG FAR* lpmsg);
+void WINAPI PostQuitMessage(int nExitCode);
+BOOL WINAPI WaitMessage(void);
+UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
+BOOL WINAPI KillTimer(HWND hwnd, UINT idTimer);
+
+// Scroll positions (each window keeps one per bar; SB_CTL is a scroll-bar control's own).
+int WINAPI SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw);
+int WINAPI GetScrollPos(HWND hwnd, int fnBar);
+void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw);
+void WINAPI GetScrollRange(HWND hwnd, int fnBar, int FAR* lpnMinPos, int FAR* lpnMaxPos);
+
+// Dialogs. The dialog manager is not built yet: DialogBox finds no template and gives -1.
+int WINAPI DialogBox(HINSTANCE hinst, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgprc);
+void WINAPI EndDialog(HWND hwndDlg, int nResult);
+
+// ---------------------------------------------------------------------------------------
+// GDI
+
+HDC WINAPI GetDC(HWND hwnd);
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
+HGDIOBJ WINAPI GetStockObject(int fnObject);
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj);
+BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj);
+HBRUSH WINAPI CreateSolidBrush(COLORREF clrref);
+HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF clrref);
+BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
+int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr);
+
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_NULL 5

@@ -1,0 +1,145 @@
+# shellcheck shell=bash
+# Shared set-up for scripts/run and scripts/test. Source it; it defines functions and a few
+# variables and runs nothing by itself.
+#
+#   vorn_missing_packages        print the packages of VORN_PACKAGES that are not installed
+#   vorn_install_packages        install the missing ones (apt-get as root, sudo -n otherwise)
+#   vorn_build DIR [CMAKE_ARG...] configure DIR if needed, then build it incrementally
+
+VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# The Debian 12 packages needed to build and test Vorn. libsdl2-ttf-dev and fonts-dejavu-core
+# are for the dialogs' text; xvfb, xauth and libxtst-dev for the end-to-end tests.
+VORN_PACKAGES=(
+    build-essential
+    g++
+    cmake
+    ninja-build
+    pkg-config
+    libsdl2-dev
+    libsdl2-ttf-dev
+    libfontconfig-dev
+    fonts-dejavu-core
+    libgtest-dev
+    googletest
+    libbenchmark-dev
+    xvfb
+    xauth
+    libx11-dev
+    libxtst-dev
+)
+
+vorn_say() {
+    printf '%s\n' "$*" >&2
+}
+
+vorn_missing_packages() {
+    local package status
+    for package in "${VORN_PACKAGES[@]}"; do
+        # A multi-arch package prints one status per installed architecture; any installed one
+        # will do.
+        status="$(dpkg-query -W -f='${db:Status-Abbrev}\n' "$package" 2>/dev/null || true)"
+        if ! grep -q '^ii' <<<"$status"; then
+            printf '%s\n' "$package"
+        fi
+    done
+}
+
+# vorn_apt COMMAND... : runs "COMMAND update" and "COMMAND install -y" of the missing packages
+# (in the caller's array "missing"), keeping apt's long output in a log that is shown only when
+# it fails.
+vorn_apt() {
+    local log
+    log="$(mktemp "${TMPDIR:-/tmp}/vorn-apt.XXXXXX")"
+    vorn_say "vorn: installing ${missing[*]} (apt log: $log)"
+    if ! { "$@" update && "$@" install -y "${missing[@]}"; } >"$log" 2>&1 </dev/null; then
+        tail -n 30 "$log" >&2
+        vorn_say "vorn: apt-get could not install ${missing[*]} (full log: $log)"
+        return 1
+    fi
+    rm -f "$log"
+}
+
+vorn_install_packages() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        vorn_say "vorn: this is not a Debian system; install by hand the equivalents of: ${VORN_PACKAGES[*]}"
+        return 1
+    fi
+
+    local -a missing
+    mapfile -t missing < <(vorn_missing_packages)
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+
+    local -a apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=300)
+    vorn_say "vorn: missing packages: ${missing[*]}"
+
+    if ((EUID == 0)); then
+        vorn_apt "${apt[@]}" || return 1
+    elif command -v sudo >/dev/null 2>&1; then
+        if ! sudo -n true 2>/dev/null; then
+            vorn_say "vorn: sudo needs a password here, so nothing was installed. Run:"
+            vorn_say "  sudo apt-get update && sudo apt-get install -y ${missing[*]}"
+            return 1
+        fi
+        vorn_apt sudo -n "${apt[@]}" || return 1
+    else
+        vorn_say "vorn: not root and no sudo, so nothing was installed. As root, run:"
+        vorn_say "  apt-get update && apt-get install -y ${missing[*]}"
+        return 1
+    fi
+
+    mapfile -t missing < <(vorn_missing_packages)
+    if ((${#missing[@]} != 0)); then
+        vorn_say "vorn: still missing after install: ${missing[*]}"
+        return 1
+    fi
+}
+
+# vorn_build DIR [CMAKE_ARG...]: DIR is relative to the repository root unless absolute.
+# CMake is run only when DIR has never been configured or was configured with other arguments;
+# after that Ninja alone rebuilds what changed (and reruns CMake itself when a CMakeLists.txt
+# changes). Progress goes to standard error; compiler messages are shown as they come.
+vorn_build() {
+    local dir="$1"
+    shift
+    [[ "$dir" = /* ]] || dir="$VORN_ROOT/$dir"
+
+    local args_file="$dir/.vorn-cmake-args"
+    local wanted
+    wanted="$(printf '%s\n' -G Ninja "$@")"
+
+    if [[ -f "$dir/CMakeCache.txt" ]] &&
+        ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
+        vorn_say "vorn: $dir was configured with another CMake generator; remove it and run again"
+        return 1
+    fi
+
+    if [[ ! -f "$dir/build.ninja" || ! -f "$args_file" || "$(cat "$args_file")" != "$wanted" ]]; then
+        mkdir -p "$dir"
+        local log="$dir/.vorn-cmake.log"
+        vorn_say "vorn: configuring ${dir#"$VORN_ROOT"/}"
+        if ! cmake -S "$VORN_ROOT" -B "$dir" -G Ninja "$@" >"$log" 2>&1; then
+            tail -n 40 "$log" >&2
+            vorn_say "vorn: CMake failed for ${dir#"$VORN_ROOT"/} (full log: $log)"
+            rm -f "$args_file"
+            return 1
+        fi
+        printf '%s\n' "$wanted" >"$args_file"
+    fi
+
+    # --quiet (Ninja 1.11 on) drops the per-file progress lines and keeps compiler messages.
+    # "ninja --help" exits non-zero, so its text is taken before it is searched.
+    local -a quiet=()
+    local help
+    help="$(ninja --help 2>&1 || true)"
+    if [[ "$help" == *--quiet* ]]; then
+        quiet=(--quiet)
+    fi
+    vorn_say "vorn: building ${dir#"$VORN_ROOT"/}"
+    if ! ninja -C "$dir" "${quiet[@]}" >&2; then
+        vorn_say "vorn: build failed in ${dir#"$VORN_ROOT"/}"
+        return 1
+    fi
+}

@@ -1,0 +1,37 @@
+#include "tests/e2e/session.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#ifndef VORN_E2E_OUTPUT_DIR
+#error "VORN_E2E_OUTPUT_DIR must name the folder for screenshots"
+#endif
+
+namespace e2e {
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorn-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder in " + pattern);
+    m_path = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::string output_path(const std::string& name) { return (std::filesystem::path(VORN_E2E_OUTPUT_DIR) / name).string(); }
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit, std::chrono::milliseconds interval) {
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(interval);
+    }
+}
+
+}  // namespace e2e

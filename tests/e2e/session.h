@@ -1,0 +1,33 @@
+// Small helpers every end-to-end test uses: a scratch folder, the output folder for
+// screenshots, and polling for a condition with a generous limit.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace e2e {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Where screenshots for people go: `name` inside the output folder of the build.
+std::string output_path(const std::string& name);
+
+// Asks `done` every `interval` until it says yes (true) or `limit` has passed (false). The
+// limits are generous: these are checks of behaviour, not of speed.
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit,
+                std::chrono::milliseconds interval = std::chrono::milliseconds(20));
+
+}  // namespace e2e

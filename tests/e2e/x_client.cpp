@@ -1,0 +1,152 @@
+#include "tests/e2e/x_client.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+// The position of a mask's lowest set bit and its width, to take a colour channel out of a
+// pixel value of the root visual.
+struct Channel {
+    int shift = 0;
+    int bits = 0;
+};
+
+Channel channel(unsigned long mask) {
+    Channel c;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++c.shift;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        ++c.bits;
+    }
+    return c;
+}
+
+unsigned to8(unsigned long pixel, Channel c) {
+    const unsigned long v = (pixel >> c.shift) & ((1ul << c.bits) - 1);
+    return c.bits >= 8 ? static_cast<unsigned>(v >> (c.bits - 8)) : static_cast<unsigned>(v * 255 / ((1ul << c.bits) - 1));
+}
+
+}  // namespace
+
+std::unique_ptr<XClient> XClient::connect(const std::string& display_name, std::string& error) {
+    Display* display = XOpenDisplay(display_name.c_str());
+    if (!display) {
+        error = "cannot connect to X server " + display_name;
+        return nullptr;
+    }
+    int event_base, error_base, major, minor;
+    if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
+        XCloseDisplay(display);
+        error = "the X server " + display_name + " has no XTEST extension";
+        return nullptr;
+    }
+    return std::unique_ptr<XClient>(new XClient(display));
+}
+
+XClient::~XClient() {
+    if (m_focus_window) XDestroyWindow(m_display, m_focus_window);
+    XCloseDisplay(m_display);
+}
+
+int XClient::screen_width() const { return DisplayWidth(m_display, DefaultScreen(m_display)); }
+int XClient::screen_height() const { return DisplayHeight(m_display, DefaultScreen(m_display)); }
+
+Image XClient::capture() const {
+    Image image;
+    image.width = screen_width();
+    image.height = screen_height();
+    XImage* x = XGetImage(m_display, DefaultRootWindow(m_display), 0, 0, static_cast<unsigned>(image.width),
+                          static_cast<unsigned>(image.height), AllPlanes, ZPixmap);
+    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+    if (!x) return image;
+    const Channel r = channel(x->red_mask), g = channel(x->green_mask), b = channel(x->blue_mask);
+    for (int y = 0; y < image.height; ++y)
+        for (int col = 0; col < image.width; ++col) {
+            const unsigned long p = XGetPixel(x, col, y);
+            image.pixels[static_cast<size_t>(y) * image.width + col] = rgb(to8(p, r), to8(p, g), to8(p, b));
+        }
+    XDestroyImage(x);
+    return image;
+}
+
+void XClient::paint_root(uint32_t colour) {
+    // A 24-bit TrueColor root takes the 0x00RRGGBB value as its pixel value.
+    const Window root = DefaultRootWindow(m_display);
+    XSetWindowBackground(m_display, root, colour);
+    XClearWindow(m_display, root);
+    XSync(m_display, False);
+}
+
+void XClient::move_pointer(int x, int y) {
+    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XClient::pointer_position(int& x, int& y) const {
+    Window root, child;
+    int wx, wy;
+    unsigned mask;
+    XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &wx, &wy, &mask);
+}
+
+void XClient::key_event(const std::string& keysym, bool down) {
+    const KeySym sym = XStringToKeysym(keysym.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_display, sym);
+    if (code == 0) return;
+    XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XClient::press_key(const std::string& keysym) { key_event(keysym, true); }
+void XClient::release_key(const std::string& keysym) { key_event(keysym, false); }
+
+bool XClient::tap_key(const std::string& keysym, const std::string& modifiers) {
+    const KeySym sym = XStringToKeysym(keysym.c_str());
+    if (sym == NoSymbol || XKeysymToKeycode(m_display, sym) == 0) return false;
+    std::vector<std::string> held;
+    std::istringstream words(modifiers);
+    for (std::string m; words >> m;) held.push_back(m);
+    for (const std::string& m : held) press_key(m);
+    press_key(keysym);
+    release_key(keysym);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) release_key(*it);
+    return true;
+}
+
+void XClient::press_button(Button button) {
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XClient::release_button(Button button) {
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XClient::click(Button button) {
+    press_button(button);
+    release_button(button);
+}
+
+void XClient::steal_focus() {
+    // A small mapped window off in a corner; only mapped windows can take the focus.
+    if (!m_focus_window) {
+        m_focus_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        XMapRaised(m_display, m_focus_window);
+        XSync(m_display, False);
+    }
+    XSetInputFocus(m_display, m_focus_window, RevertToParent, CurrentTime);
+    XSync(m_display, False);
+}
+
+}  // namespace e2e

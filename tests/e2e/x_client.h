@@ -1,0 +1,54 @@
+// The test's own connection to the X server: it reads back what is on the screen and plays
+// the part of the person at the keyboard and mouse, through the XTEST extension.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/image.h"
+
+struct _XDisplay;  // Xlib's connection, declared here so that Xlib's macros stay out of tests
+
+namespace e2e {
+
+enum class Button { Left = 1, Middle = 2, Right = 3, WheelUp = 4 };
+
+class XClient {
+public:
+    // Connects to `display_name` (":N"); nullptr and a reason when the server refuses or has
+    // no XTEST.
+    static std::unique_ptr<XClient> connect(const std::string& display_name, std::string& error);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    int screen_width() const;
+    int screen_height() const;
+    // The whole screen as the server shows it (the root window with everything on it).
+    Image capture() const;
+    // Fills the bare root window with one colour, so a test can tell when a window covers it.
+    void paint_root(uint32_t rgb);
+
+    // Moves the pointer as a person would; the server sends motion events on the way.
+    void move_pointer(int x, int y);
+    void pointer_position(int& x, int& y) const;
+    // Presses and releases the key for an X keysym name such as "a", "Return" or "F1",
+    // holding the keys named in `modifiers` (space-separated keysym names) around it.
+    bool tap_key(const std::string& keysym, const std::string& modifiers = "");
+    void press_key(const std::string& keysym);
+    void release_key(const std::string& keysym);
+    void click(Button button);
+    void press_button(Button button);
+    void release_button(Button button);
+    // Gives the keyboard focus to a fresh window of our own, taking it from everyone else.
+    void steal_focus();
+
+private:
+    explicit XClient(_XDisplay* display) : m_display(display) {}
+    void key_event(const std::string& keysym, bool down);
+
+    _XDisplay* m_display;
+    unsigned long m_focus_window = 0;
+};
+
+}  // namespace e2e

@@ -1,0 +1,86 @@
+#include "tests/e2e/xvfb.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+
+void stop_process(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Xvfb> Xvfb::start(std::string& error) {
+    // With -displayfd the server picks a free display number and writes it to the descriptor
+    // once it is ready for clients, so there is neither a race for numbers nor a guessed delay.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        return nullptr;
+    }
+    const std::string fd_text = std::to_string(fds[1]);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = std::string("fork: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return nullptr;
+    }
+    if (pid == 0) {
+        fcntl(fds[1], F_SETFD, 0);  // the server must inherit the write end
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24", "-noreset", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+
+    std::string text;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    while (text.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buf[32];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;  // the server ended before it was ready
+        text.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (text.find('\n') == std::string::npos) {
+        error = "Xvfb did not start (is it installed?)";
+        stop_process(pid);
+        return nullptr;
+    }
+    return std::unique_ptr<Xvfb>(new Xvfb(pid, std::stoi(text)));
+}
+
+Xvfb::~Xvfb() { stop_process(m_pid); }
+
+}  // namespace e2e

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# check-layers.sh [ROOT]: keeps the line between Vorn's two layers.
+#
+# - The program (startup/, saver/, config/, resources/) includes only "host/win16.h", its own
+#   headers (quoted includes of files in those four folders) and C++ standard library headers.
+# - Only host/display/sdl/ includes SDL; tests/e2e/ and bench/ may too, to drive the real
+#   display.
+# - The host (host/) includes nothing of the program's.
+#
+# Prints one "file:line: reason: include" line per fault and exits 1 if there is any.
+# ROOT defaults to the repository holding this script; build*/ folders and .git are skipped.
+set -euo pipefail
+
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+cd "$root"
+
+# The headers of the C++20 standard library: the library headers, the C headers in their
+# C++ form, and the C headers in their .h form, which the standard still provides.
+std_headers=(
+    algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex
+    concepts condition_variable coroutine deque exception execution filesystem format
+    forward_list fstream functional future initializer_list iomanip ios iosfwd iostream
+    istream iterator latch limits list locale map memory memory_resource mutex new numbers
+    numeric optional ostream queue random ranges ratio regex scoped_allocator semaphore set
+    shared_mutex source_location span sstream stack stdexcept stop_token streambuf string
+    string_view strstream syncstream system_error thread tuple type_traits typeindex typeinfo
+    unordered_map unordered_set utility valarray variant vector version
+    cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal
+    cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype
+    assert.h ctype.h errno.h fenv.h float.h inttypes.h limits.h locale.h math.h setjmp.h
+    signal.h stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h time.h uchar.h wchar.h
+    wctype.h
+)
+declare -A is_std=()
+for header in "${std_headers[@]}"; do
+    is_std[$header]=1
+done
+
+program_re='^(startup|saver|config|resources)/'
+sdl_allowed_re='^(host/display/sdl|tests/e2e|bench)/'
+include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*(.*)$'
+quoted_re='^"([^"]+)"'
+angled_re='^<([^>]+)>'
+sdl_re='(^|/)SDL'
+
+# A quoted include is looked up beside the including file first and then from the
+# repository root, which is the one include directory the build gives every target.
+resolve_quoted() {
+    local file="$1" name="$2" beside
+    beside="$(dirname "$file")/$name"
+    if [[ -e "$beside" ]]; then
+        realpath -m --relative-to=. "$beside"
+    else
+        realpath -m --relative-to=. "$name"
+    fi
+}
+
+faults=0
+fault() {
+    printf '%s:%s: %s: %s\n' "$1" "$2" "$3" "$4"
+    faults=$((faults + 1))
+}
+
+check_include() {
+    local file="$1" line="$2" text="$3" rest="$4"
+    local name="" kind="" target=""
+
+    if [[ "$rest" =~ $quoted_re ]]; then
+        kind=quoted
+        name="${BASH_REMATCH[1]}"
+        target="$(resolve_quoted "$file" "$name")"
+    elif [[ "$rest" =~ $angled_re ]]; then
+        kind=angled
+        name="${BASH_REMATCH[1]}"
+        target="$name"
+    else
+        kind=macro
+    fi
+
+    if [[ "$kind" != macro && "$name" =~ $sdl_re && ! "$file" =~ $sdl_allowed_re ]]; then
+        fault "$file" "$line" "SDL is included only in host/display/sdl/" "$text"
+        return
+    fi
+
+    if [[ "$file" =~ $program_re ]]; then
+        case "$kind" in
+            macro)
+                fault "$file" "$line" "the program includes only named headers" "$text" ;;
+            angled)
+                [[ -n "${is_std[$name]:-}" ]] ||
+                    fault "$file" "$line" "not a C++ standard library header" "$text" ;;
+            quoted)
+                if [[ "$target" == host/win16.h ]]; then
+                    :
+                elif [[ "$target" =~ $program_re ]]; then
+                    [[ -f "$target" ]] ||
+                        fault "$file" "$line" "no such program header" "$text"
+                else
+                    fault "$file" "$line" "the program includes only host/win16.h and its own headers" "$text"
+                fi ;;
+        esac
+    elif [[ "$file" =~ ^host/ && "$kind" != macro && "$target" =~ $program_re ]]; then
+        fault "$file" "$line" "the host includes nothing of the program's" "$text"
+    fi
+}
+
+files=0
+while IFS= read -r -d '' path; do
+    file="${path#./}"
+    files=$((files + 1))
+    while IFS= read -r match; do
+        line="${match%%:*}"
+        text="${match#*:}"
+        [[ "$text" =~ $include_re ]] || continue
+        check_include "$file" "$line" "$text" "${BASH_REMATCH[1]}"
+    done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+done < <(find . \( -path ./.git -o -path './build*' \) -prune -o -type f \
+    \( -name '*.h' -o -name '*.hpp' -o -name '*.hh' -o -name '*.c' -o -name '*.cc' \
+    -o -name '*.cpp' -o -name '*.cxx' -o -name '*.inl' -o -name '*.ipp' \) -print0 | sort -z)
+
+if ((faults != 0)); then
+    echo "layer check: $faults fault(s) in $files files"
+    exit 1
+fi
+echo "layer check: $files files, no faults"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# self-test.sh: runs check-layers.sh on small trees made in a temporary folder, one numbered
+# case per rule, and checks that it passes the good includes and names file and line for the
+# bad ones. Nothing is left behind.
+set -euo pipefail
+
+checker="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/check-layers.sh"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+# Every case tree holds these files, so that quoted includes of them resolve.
+base_files=(host/win16.h host/user/window.h saver/saver.h startup/settings.h tests/support/fixture.h)
+
+# number | file that gets the include on its line 2 | the include line | ok or fault
+cases=(
+    '1|saver/a.cpp|#include "host/win16.h"|ok'
+    '2|saver/a.cpp|#include "saver.h"|ok'
+    '3|saver/a.cpp|#include "startup/settings.h"|ok'
+    '4|saver/a.cpp|#include "../host/win16.h"|ok'
+    '5|config/a.cpp|#include <vector>|ok'
+    '6|config/a.cpp|#include <cstring>|ok'
+    '7|resources/a.h|#  include   <string.h>|ok'
+    '8|saver/a.cpp|// #include <unistd.h>|ok'
+    '9|saver/a.cpp|#include "host/user/window.h"|fault'
+    '10|saver/a.cpp|#include "../host/user/window.h"|fault'
+    '11|saver/a.cpp|#include <unistd.h>|fault'
+    '12|saver/a.cpp|#include <host/win16.h>|fault'
+    '13|config/a.cpp|#include <SDL2/SDL.h>|fault'
+    '14|resources/a.h|#include "SDL.h"|fault'
+    '15|startup/a.cpp|#include WIN16_HEADER|fault'
+    '16|startup/a.cpp|#include "tests/support/fixture.h"|fault'
+    '17|startup/a.cpp|#include "saver/missing.h"|fault'
+    '18|host/user/a.cpp|#include "saver/saver.h"|fault'
+    '19|host/user/a.cpp|#include "../../startup/settings.h"|fault'
+    '20|host/main.cpp|#include <startup/settings.h>|fault'
+    '21|host/gdi/a.cpp|#include <SDL.h>|fault'
+    '22|tests/unit/a.cpp|#include <SDL_ttf.h>|fault'
+    '23|host/display/sdl/a.cpp|#include <SDL.h>|ok'
+    '24|tests/e2e/a.cpp|#include <SDL2/SDL.h>|ok'
+    '25|bench/a.cpp|#include <SDL.h>|ok'
+    '26|host/gdi/a.cpp|#include <fontconfig/fontconfig.h>|ok'
+    '27|host/main.cpp|#include "host/win16.h"|ok'
+    '28|tests/unit/a.cpp|#include "saver/saver.h"|ok'
+    '29|build-asan/a.cpp|#include <SDL.h>|ok'
+)
+
+failures=0
+for row in "${cases[@]}"; do
+    IFS='|' read -r number file include expected <<<"$row"
+    tree="$scratch/$number"
+    for base in "${base_files[@]}"; do
+        mkdir -p "$tree/$(dirname "$base")"
+        printf '#pragma once\n' >"$tree/$base"
+    done
+    mkdir -p "$tree/$(dirname "$file")"
+    printf '// case %s\n%s\n' "$number" "$include" >"$tree/$file"
+
+    status=0
+    output="$(bash "$checker" "$tree" 2>&1)" || status=$?
+
+    if [[ "$expected" == ok ]]; then
+        if ((status != 0)); then
+            echo "layer self-test case $number ($file: $include): expected ok, got exit $status:"
+            echo "$output"
+            failures=$((failures + 1))
+        fi
+    elif ((status == 0)) || ! grep -q "^$file:2: " <<<"$output"; then
+        echo "layer self-test case $number ($file: $include): expected a fault at $file:2, got exit $status:"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+done
+
+if ((failures != 0)); then
+    echo "layer self-test: $failures of ${#cases[@]} cases failed"
+    exit 1
+fi
+echo "layer self-test: ${#cases[@]} cases passed"

@@ -1,0 +1,62 @@
+// Runs the program's real WinMain on the memory display: a fresh Windows directory, a
+// CONTROL.INI to start from, a script of input, and everything the host can tell
+// afterwards (pixels, presents, windows, counts, the messages each window received).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/display/memory/input_script.h"
+#include "host/display/memory/memory_display.h"
+#include "host/runtime.h"
+
+namespace test {
+
+struct Delivered {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class Scenario {
+public:
+    explicit Scenario(host::Size screen = {1024, 768});
+    ~Scenario();
+
+    host::InputScript& script() { return m_script; }
+    host::MemoryDisplay& display() { return m_display; }
+    const std::filesystem::path& windir() const { return m_windir; }
+
+    // Writes CONTROL.INI before the run.
+    void write_ini(const std::string& content);
+    std::string read_ini() const;
+
+    // Runs the program with this command tail; gives its exit code. A process runs one
+    // program only, as the program keeps its state in process-wide variables.
+    int run(const std::string& tail = "/s", host::Presentation presentation = host::Presentation::FullScreen);
+
+    // While the run is going: the runtime (for windows and queue), or nullptr.
+    host::Runtime* runtime() const { return m_runtime; }
+    const std::vector<Delivered>& messages() const { return m_messages; }
+    int count_messages(UINT message) const;
+
+    // The pixel at (x, y) as 0x00RRGGBB.
+    uint32_t pixel(int x, int y) const { return m_display.pixel(x, y); }
+    // True when the whole screen is this one colour.
+    bool uniform(uint32_t pixel) const;
+
+private:
+    host::InputScript m_script;
+    host::MemoryDisplay m_display;
+    std::filesystem::path m_windir;
+    host::Runtime* m_runtime = nullptr;
+    std::vector<Delivered> m_messages;
+};
+
+// A fresh, empty folder under the system's temporary directory.
+std::filesystem::path make_temp_dir(const std::string& prefix);
+
+}  // namespace test
