@@ -97,7 +97,10 @@ bool replace_file(const std::filesystem::path& target, const std::string& bytes,
     if (dir.empty()) {
         dir = ".";
     }
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temp = (dir / hidden).string();
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);

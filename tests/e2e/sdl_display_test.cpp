@@ -45,7 +45,10 @@ std::string describe(const InputEvent& e) {
 
 std::string describe(const std::vector<InputEvent>& events) {
     std::string s;
-    for (const InputEvent& e : events) s += (s.empty() ? "" : " ") + describe(e);
+    for (const InputEvent& e : events) {
+        if (!s.empty()) s += ' ';
+        s += describe(e);
+    }
     return s.empty() ? "(nothing)" : s;
 }
 
@@ -121,6 +124,9 @@ TEST_F(SdlDisplayTest, FullScreenCoversTheScreenBlackAndShowsOnlyPresentedRects)
     EXPECT_EQ(s.height, 768);
     EXPECT_GE(s.pitch, s.width);
     drain();  // the window's first expose shows the framebuffer, black from the start
+    // X11 reports a size change just after the window appears, and SDL then remakes its
+    // window surface; the host's framebuffer must stay where it was.
+    EXPECT_EQ(m_display->surface().pixels, s.pixels) << "the framebuffer moved";
     Image before = m_x->capture();
     for (size_t i = 0; i < before.pixels.size(); ++i)
         ASSERT_EQ(before.pixels[i], 0u) << "pixel (" << i % 1024 << ", " << i / 1024 << ") before the first present";

@@ -19,7 +19,7 @@ public:
     Xvfb& operator=(const Xvfb&) = delete;
 
     // ":N", the value for DISPLAY.
-    std::string display_name() const { return ":" + std::to_string(m_number); }
+    std::string display_name() const { return std::string(":").append(std::to_string(m_number)); }
 
 private:
     Xvfb(pid_t pid, int number) : m_pid(pid), m_number(number) {}

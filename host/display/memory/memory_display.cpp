@@ -68,10 +68,9 @@ std::optional<InputEvent> MemoryDisplay::wait_event(std::optional<uint64_t> dead
         if (steps.empty()) {
             if (deadline && *deadline <= now) return std::nullopt;  // only a look at what has arrived
             exhausted();
-            // The handler chose to let the run go on: time passes to the deadline, if any.
-            if (!deadline) return InputEvent{InputKind::Quit};
-            m_clock.advance_to(*deadline);
-            return std::nullopt;
+            // The handler chose to let the run go on: the program is asked to end, so the
+            // test still sees how it closes.
+            return InputEvent{InputKind::Quit};
         }
         InputScript::Step& step = steps.front();
         if (step.at > now) {

@@ -47,7 +47,8 @@ public:
     const std::vector<PresentRecord>& presents() const { return m_presents; }
     // Called after every present, with the display's state as the program left it.
     void on_present(std::function<void()> fn) { m_on_present = std::move(fn); }
-    // Called instead of failing the process when the program waits after the script ran out.
+    // Called instead of failing the process when the program waits after the script ran
+    // out; the program then gets the desktop's quit request.
     void on_script_exhausted(std::function<void(uint64_t now)> fn) { m_on_exhausted = std::move(fn); }
     uint64_t now() const { return const_cast<VirtualClock&>(m_clock).now_ms(); }
 
