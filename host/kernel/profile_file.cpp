@@ -306,7 +306,8 @@ int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR 
     // A NUL byte in the file ends the value, so the count always matches lstrlen of the copy.
     text = text.substr(0, text.find('\0'));
     const size_t count = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(lpszReturnBuffer, text.data(), count);
+    // An empty view may carry no address at all, and memcpy must not be handed one.
+    if (count > 0) std::memcpy(lpszReturnBuffer, text.data(), count);
     lpszReturnBuffer[count] = '\0';
     return static_cast<int>(count);
 }

@@ -27,7 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
 // Generous limits: a loaded CI machine may be slow to start a program or to draw.
 constexpr auto kStartLimit = 10s;
 constexpr auto kExitLimit = 10s;
@@ -63,15 +62,9 @@ std::string test_name() { return ::testing::UnitTest::GetInstance()->current_tes
 class SaverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        m_xvfb = Xvfb::start(error);
-        ASSERT_TRUE(m_xvfb) << error;
-        m_x = XClient::connect(m_xvfb->display_name(), error);
-        ASSERT_TRUE(m_x) << error;
+        ASSERT_EQ(start_white_screen(m_xvfb, m_x), "");
         ASSERT_EQ(m_x->screen_width(), 1024);
         ASSERT_EQ(m_x->screen_height(), 768);
-        // White, so that the saver's black cover can be told from an empty screen.
-        m_x->paint_root(kWhite);
     }
 
     // The program's environment: the private display through SDL's X11 driver, and a

@@ -62,13 +62,7 @@ double cpu_seconds() {
 class SdlDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        m_xvfb = Xvfb::start(error);
-        ASSERT_TRUE(m_xvfb) << error;
-        m_x = XClient::connect(m_xvfb->display_name(), error);
-        ASSERT_TRUE(m_x) << error;
-        // White, so that a test can see where the display has drawn black.
-        m_x->paint_root(kWhite);
+        ASSERT_EQ(start_white_screen(m_xvfb, m_x), "");
         setenv("DISPLAY", m_xvfb->display_name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         unsetenv("WAYLAND_DISPLAY");

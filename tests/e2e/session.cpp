@@ -34,4 +34,14 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
     }
 }
 
+std::string start_white_screen(std::unique_ptr<Xvfb>& server, std::unique_ptr<XClient>& client) {
+    std::string error;
+    server = Xvfb::start(error);
+    if (!server) return error.empty() ? "Xvfb did not start" : error;
+    client = XClient::connect(server->display_name(), error);
+    if (!client) return error.empty() ? "cannot connect to Xvfb" : error;
+    client->paint_root(0xFFFFFF);
+    return "";
+}
+
 }  // namespace e2e

@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "tests/e2e/x_client.h"
+#include "tests/e2e/xvfb.h"
 
 namespace e2e {
 
@@ -29,5 +33,9 @@ std::string output_path(const std::string& name);
 // limits are generous: these are checks of behaviour, not of speed.
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit,
                 std::chrono::milliseconds interval = std::chrono::milliseconds(20));
+
+// Starts a private X server, connects to it and paints its root window white, so that a
+// test can tell where a program has drawn black. Gives "" or what went wrong.
+std::string start_white_screen(std::unique_ptr<Xvfb>& server, std::unique_ptr<XClient>& client);
 
 }  // namespace e2e

@@ -2,12 +2,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 namespace host {
 
-namespace {
-
-uint32_t crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
+uint32_t crc32(std::span<const uint8_t> data, uint32_t crc) {
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
@@ -18,9 +17,20 @@ uint32_t crc32(const uint8_t* data, size_t n, uint32_t crc = 0) {
         return t;
     }();
     crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    for (uint8_t b : data) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
+
+uint32_t adler32(std::span<const uint8_t> data) {
+    uint32_t a = 1, b = 0;
+    for (uint8_t v : data) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+namespace {
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
@@ -31,7 +41,7 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
     size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    put32(out, crc32(out.data() + start, out.size() - start));
+    put32(out, crc32(std::span<const uint8_t>(out).subspan(start)));
 }
 
 }  // namespace
@@ -63,12 +73,7 @@ std::vector<uint8_t> encode_png(const Surface& s) {
         z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
         pos += n;
     } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, (b << 16) | a);
+    put32(z, adler32(raw));
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
@@ -82,6 +87,9 @@ std::vector<uint8_t> encode_png(const Surface& s) {
 }
 
 bool write_png(const std::string& path, const Surface& surface) {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     std::vector<uint8_t> png = encode_png(surface);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

@@ -1,13 +1,13 @@
-// The screenshot writer: the checksums against their published check values, and the file
+// The PNG writer of frames and screenshots: the checksums against their published check values, and the file
 // read back by a small independent reader of stored-block PNGs.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "tests/e2e/png.h"
+#include "host/display/memory/png.h"
 
-namespace e2e {
+namespace host {
 namespace {
 
 std::span<const uint8_t> bytes(const char* text) {
@@ -36,6 +36,8 @@ TEST(Png, ChecksumsMatchPublishedValues) {
         EXPECT_EQ(adler32(bytes(c.text)), c.adler) << "row " << c.row << " adler32(\"" << c.text << "\")";
     }
 }
+
+constexpr uint32_t rgb(unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) | b; }
 
 uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
     return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
@@ -109,9 +111,12 @@ constexpr PngCase kImages[] = {{1, 1, 1}, {2, 3, 2}, {3, 160, 200}};
 
 TEST(Png, ReadsBackAsTheSameRgbPixels) {
     for (const PngCase& c : kImages) {
-        Image image{c.width, c.height, {}};
+        // A surface whose rows are longer than its width, so the pitch is honoured.
+        const int pitch = c.width + 3;
+        std::vector<uint32_t> pixels(static_cast<size_t>(pitch) * c.height, 0xFFFFFFFF);
+        Surface image{pixels.data(), c.width, c.height, pitch};
         for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) image.pixels.push_back(rgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
+            for (int x = 0; x < c.width; ++x) image.row(y)[x] = rgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256);
 
         const DecodedPng png = decode(encode_png(image));
         EXPECT_EQ(png.width, static_cast<uint32_t>(c.width)) << "row " << c.row;
@@ -125,11 +130,11 @@ TEST(Png, ReadsBackAsTheSameRgbPixels) {
             ASSERT_EQ(png.raw[y * stride], 0) << "row " << c.row << ": filter of line " << y;
             for (int x = 0; x < c.width; ++x) {
                 const uint8_t* p = &png.raw[y * stride + 1 + 3 * x];
-                ASSERT_EQ(rgb(p[0], p[1], p[2]), image.at(x, y)) << "row " << c.row << ": pixel (" << x << ", " << y << ")";
+                ASSERT_EQ(rgb(p[0], p[1], p[2]), image.row(y)[x]) << "row " << c.row << ": pixel (" << x << ", " << y << ")";
             }
         }
     }
 }
 
 }  // namespace
-}  // namespace e2e
+}  // namespace host
