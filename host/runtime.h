@@ -40,6 +40,8 @@ public:
     Display* display();
     bool display_open() const { return m_open_state == OpenState::Open; }
     Size screen_size();
+    // The screen's size if the display is open, without opening it.
+    Size open_screen_size() const { return display_open() ? m_display.screen_size() : Size{}; }
     Clock& clock() { return m_display.clock(); }
     // True when the host's screen is the real screen, with no desktop of our own to show.
     bool desktop_is_screen() const { return m_presentation == Presentation::FullScreen; }

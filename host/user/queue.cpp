@@ -20,6 +20,12 @@ bool is_mouse(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_M
 
 MessageQueue::MessageQueue(Runtime& runtime) : m_runtime(runtime) {}
 
+POINT MessageQueue::cursor_point() const {
+    if (!m_runtime.display_open()) return POINT{};
+    Point p = m_runtime.display()->cursor_pos();
+    return POINT{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)};
+}
+
 MSG MessageQueue::make_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
     MSG m{};
     m.hwnd = hwnd;
@@ -27,10 +33,7 @@ MSG MessageQueue::make_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = static_cast<DWORD>(m_runtime.clock().now_ms());
-    if (m_runtime.display_open()) {
-        Point p = m_runtime.display()->cursor_pos();
-        m.pt = POINT{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)};
-    }
+    m.pt = cursor_point();
     return m;
 }
 
@@ -64,7 +67,7 @@ bool MessageQueue::get(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool 
         if (take_paint(out, hwnd, lo, hi)) return true;
         if (in_range(WM_TIMER, lo, hi)) {
             if (auto t = m_runtime.timers().take_due(hwnd, m_runtime.clock().now_ms(), remove)) {
-                t->pt = make_message(0, 0, 0, 0).pt;
+                t->pt = cursor_point();
                 out = *t;
                 return true;
             }

@@ -54,6 +54,7 @@ private:
     void send_cursor_messages(const MSG& msg);
     WPARAM mouse_key_state() const;
     MSG make_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const;
+    POINT cursor_point() const;
 
     Runtime& m_runtime;
     std::deque<MSG> m_posted;

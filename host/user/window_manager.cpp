@@ -438,7 +438,7 @@ int WindowManager::hit_test(HWND hwnd, Point p) const {
 Region WindowManager::visible_region(HWND hwnd, bool client_only) const {
     Window* w = get(hwnd);
     if (!w || !w->visible()) return {};
-    Size screen = m_runtime.display_open() ? const_cast<Runtime&>(m_runtime).screen_size() : Size{};
+    Size screen = m_runtime.open_screen_size();
     Region region((client_only ? w->client : w->rect).intersect({0, 0, screen.width, screen.height}));
     for (Window* p = w->is_child() ? get(w->parent) : nullptr; p; p = p->is_child() ? get(p->parent) : nullptr) {
         if (!p->visible()) return {};
