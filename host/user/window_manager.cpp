@@ -1,11 +1,10 @@
 #include "host/user/window_manager.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 
 #include "host/accounting.h"
 #include "host/gdi/gdi.h"
+#include "host/kernel/strings.h"
 #include "host/runtime.h"
 #include "host/user/queue.h"
 #include "host/user/timers.h"
@@ -14,15 +13,8 @@ namespace host {
 
 namespace {
 
-bool same_name(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
+// Class names compare as Windows compares them: ignoring case, by the ANSI character set.
+bool same_name(const std::string& a, const char* b) { return ansi_equal_nocase(a, b); }
 
 constexpr int caption_height = 20;  // SM_CYCAPTION, one line of it shared with the frame
 constexpr int modal_frame = 5;      // the black edge and the four-pixel frame band
