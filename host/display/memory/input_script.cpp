@@ -36,23 +36,18 @@ InputScript& InputScript::move_to(int x, int y) {
 
 InputScript& InputScript::move_by(int dx, int dy) { return move_to(m_x + dx, m_y + dy); }
 
-InputScript& InputScript::button_down(MouseButton b) {
+InputScript& InputScript::push_button(InputKind kind, MouseButton b) {
     InputEvent ev;
-    ev.kind = InputKind::ButtonDown;
+    ev.kind = kind;
     ev.button = b;
     ev.x = m_x;
     ev.y = m_y;
     return push(ev);
 }
 
-InputScript& InputScript::button_up(MouseButton b) {
-    InputEvent ev;
-    ev.kind = InputKind::ButtonUp;
-    ev.button = b;
-    ev.x = m_x;
-    ev.y = m_y;
-    return push(ev);
-}
+InputScript& InputScript::button_down(MouseButton b) { return push_button(InputKind::ButtonDown, b); }
+
+InputScript& InputScript::button_up(MouseButton b) { return push_button(InputKind::ButtonUp, b); }
 
 InputScript& InputScript::click(MouseButton b) { return button_down(b).button_up(b); }
 

@@ -57,6 +57,7 @@ public:
 
 private:
     InputScript& push(InputEvent ev);
+    InputScript& push_button(InputKind kind, MouseButton b);
 
     std::deque<Step> m_steps;
     uint64_t m_time = 0;
