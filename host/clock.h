@@ -27,6 +27,7 @@ private:
 class VirtualClock final : public Clock {
 public:
     uint64_t now_ms() override { return m_now; }
+    uint64_t time() const { return m_now; }
     void advance_to(uint64_t t) {
         if (t > m_now) m_now = t;
     }

@@ -8,14 +8,13 @@
 
 namespace {
 
-LRESULT erase_background(host::Runtime& rt, host::Window& w, HDC hdc) {
+LRESULT erase_background(const host::Window& w, HDC hdc) {
     HBRUSH brush = w.cls ? w.cls->background : 0;
     // A class without a background brush leaves erasing to the program.
     if (!brush) return 0;
     RECT rc;
     GetClientRect(w.hwnd, &rc);
     FillRect(hdc, &rc, brush);
-    (void)rt;
     return 1;
 }
 
@@ -68,7 +67,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case WM_ERASEBKGND:
-        return erase_background(*rt, *w, static_cast<HDC>(wParam));
+        return erase_background(*w, static_cast<HDC>(wParam));
     case WM_SETCURSOR:
         return set_cursor(*rt, hwnd, wParam, lParam);
     case WM_NCHITTEST: {

@@ -13,9 +13,6 @@ namespace host {
 
 namespace {
 
-// Class names compare as Windows compares them: ignoring case, by the ANSI character set.
-bool same_name(const std::string& a, const char* b) { return ansi_equal_nocase(a, b); }
-
 constexpr int caption_height = 20;  // SM_CYCAPTION, one line of it shared with the frame
 constexpr int modal_frame = 5;      // the black edge and the four-pixel frame band
 
@@ -41,7 +38,7 @@ bool WindowManager::register_class(const WNDCLASS& wc) {
 
 bool WindowManager::unregister_class(const char* name) {
     if (!name) return false;
-    auto it = std::find_if(m_classes.begin(), m_classes.end(), [&](auto& c) { return same_name(c->name, name); });
+    auto it = std::find_if(m_classes.begin(), m_classes.end(), [&](auto& c) { return ansi_equal_nocase(c->name, name); });
     if (it == m_classes.end()) return false;
     m_classes.erase(it);
     return true;
@@ -49,8 +46,9 @@ bool WindowManager::unregister_class(const char* name) {
 
 const WindowClass* WindowManager::find_class(const char* name) const {
     if (!name) return nullptr;
+    // Class names compare as Windows compares them: ignoring case, by the ANSI set.
     for (auto& c : m_classes) {
-        if (same_name(c->name, name)) return c.get();
+        if (ansi_equal_nocase(c->name, name)) return c.get();
     }
     return nullptr;
 }
@@ -136,12 +134,10 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
         destroy(hwnd);
         return 0;
     }
-    if (Window* win = get(hwnd)) {
-        send(hwnd, WM_NCCALCSIZE, 0, 0);
-        win = get(hwnd);
-        if (win) win->client = client_from_window(win->rect, win->style, win->ex_style);
-    }
-    if (!get(hwnd)) return 0;
+    send(hwnd, WM_NCCALCSIZE, 0, 0);
+    Window* win = get(hwnd);
+    if (!win) return 0;
+    win->client = client_from_window(win->rect, win->style, win->ex_style);
     if (m_runtime.call_window_proc(get(hwnd)->proc, hwnd, WM_CREATE, 0, lp_cs) == -1) {
         destroy(hwnd);
         return 0;
@@ -267,15 +263,7 @@ bool WindowManager::destroy(HWND hwnd) {
         }
         for (HWND o : owned) destroy(o);
     }
-    if (get(hwnd) && get(hwnd)->visible()) {
-        send(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
-        if ((w = get(hwnd))) {
-            w->style &= ~static_cast<DWORD>(WS_VISIBLE);
-            expose(w->rect);
-        }
-        send(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
-        m_runtime.queue().request_synthetic_move();
-    }
+    if (get(hwnd) && get(hwnd)->visible()) hide_sequence(hwnd);
     if (m_active == hwnd) activate(next_to_activate(hwnd));
     if (m_focus && (m_focus == hwnd || is_descendant(hwnd, m_focus))) set_focus(0);
     if (m_capture && (m_capture == hwnd || is_descendant(hwnd, m_capture))) m_capture = 0;

@@ -2,9 +2,6 @@
 // each speed, the tick counter's wrap, the frame counter's return and the uniform frames.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <optional>
 
@@ -76,11 +73,8 @@ TEST(Painting, OneFrameEveryElevenTicksAtEachSpeed) {
         {"5", 1000}, {"0", 1000}, {"-40", 1000}, {"250", 50}, {"30000", 50}, {"fast", 1000},
     };
     for (size_t n = 0; n < std::size(rows); ++n) {
-        SCOPED_TRACE(testing::Message() << "row " << n << ": Speed=" << rows[n].speed);
-        // Each row is its own program run, so each gets its own process.
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        std::string what = "row " + std::to_string(n) + ": Speed=" + rows[n].speed;
+        test::expect_in_child(what, [&] {
             Scenario s({32, 24});
             std::string ini = *rows[n].speed ? std::string("[Screen Saver.Vorn]\r\nSpeed=") + rows[n].speed + "\r\n" : "";
             if (!ini.empty()) s.write_ini(ini);
@@ -93,15 +87,12 @@ TEST(Painting, OneFrameEveryElevenTicksAtEachSpeed) {
             std::vector<uint64_t> expected = {0, frame, 2 * frame, 3 * frame};
             bool ok = code == 0 && times == expected && s.read_ini() == ini;
             if (!ok) {
-                std::fprintf(stderr, "exit %d, presents at:", code);
+                std::fprintf(stderr, "%s: exit %d, presents at:", what.c_str(), code);
                 for (uint64_t t : times) std::fprintf(stderr, " %llu", static_cast<unsigned long long>(t));
                 std::fprintf(stderr, ", file %s\n", s.read_ini() == ini ? "unchanged" : "changed");
             }
-            std::_Exit(ok ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see the line above for what the run did";
+            return ok;
+        });
     }
 }
 

@@ -1,7 +1,5 @@
 // What ends the saver and what does not, with the real WinMain on the memory display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -49,18 +47,6 @@ WakeOutcome run_wake(const std::string& ini, const std::function<void(InputScrip
     return out;
 }
 
-// Each row runs in a child process: a program runs once per process.
-template <class Check>
-void in_child(const char* what, Check check) {
-    std::fflush(nullptr);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) std::_Exit(check() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
-}
-
 TEST(Wakeup, EachRuleOfInput) {
     const WakeRow rows[] = {
         {"a key", [](InputScript& s) { s.key('A', 'a'); }, true},
@@ -90,7 +76,7 @@ TEST(Wakeup, EachRuleOfInput) {
         {"nothing", [](InputScript&) {}, false},
     };
     for (const WakeRow& row : rows) {
-        in_child(row.name, [&] {
+        test::expect_in_child(row.name, [&] {
             WakeOutcome o = run_wake("", row.input);
             bool ok = o.exit_code == 0 && o.running_at_700 == !row.closes;
             if (!ok)
@@ -125,7 +111,7 @@ TEST(Wakeup, ThePasswordLockDecidesWhetherTheSaverCloses) {
         {"lock on as any non-zero value", "[Screen Saver.Vorn]\nPWProtected=7\nPassword=ABC\n", false},
     };
     for (const Row& row : rows) {
-        in_child(row.name, [&] {
+        test::expect_in_child(row.name, [&] {
             WakeOutcome o = run_wake(row.ini, [](InputScript& s) { s.key('A', 'a').button_down(MouseButton::Left); });
             bool ok = o.exit_code == 0 && o.running_at_700 == !row.closes && o.close_requests == 1 &&
                       o.button_downs == 0 && o.proc_instances_after == 0;

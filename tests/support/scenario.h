@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ private:
     host::Runtime* m_runtime = nullptr;
     std::vector<Delivered> m_messages;
 };
+
+// Runs `check` in a child process and expects it to answer true. A table of program runs
+// uses it for each row, since a process runs the program only once; the child says on
+// stderr what went wrong, and the failure names `what`.
+void expect_in_child(const std::string& what, const std::function<bool()>& check);
 
 // A fresh, empty folder under the system's temporary directory.
 std::filesystem::path make_temp_dir(const std::string& prefix);

@@ -50,7 +50,7 @@ public:
     // Called instead of failing the process when the program waits after the script ran
     // out; the program then gets the desktop's quit request.
     void on_script_exhausted(std::function<void(uint64_t now)> fn) { m_on_exhausted = std::move(fn); }
-    uint64_t now() const { return const_cast<VirtualClock&>(m_clock).now_ms(); }
+    uint64_t now() const { return m_clock.time(); }
 
 private:
     void exhausted();
