@@ -5,7 +5,7 @@
 
 #define PASSWORD_MAX 20
 
-#define IDC_PASSWORD 201
+#include "resources/resource.h"
 
 extern char szPassword[PASSWORD_MAX + 1];
 

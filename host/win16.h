@@ -719,9 +719,56 @@ int WINAPI GetScrollPos(HWND hwnd, int fnBar);
 void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw);
 void WINAPI GetScrollRange(HWND hwnd, int fnBar, int FAR* lpnMinPos, int FAR* lpnMaxPos);
 
-// Dialogs. The dialog manager is not built yet: DialogBox finds no template and gives -1.
+// Dialogs
 int WINAPI DialogBox(HINSTANCE hinst, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgprc);
 void WINAPI EndDialog(HWND hwndDlg, int nResult);
+LRESULT WINAPI DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI IsDialogMessage(HWND hDlg, LPMSG lpmsg);
+HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
+int WINAPI GetDlgCtrlID(HWND hwnd);
+int WINAPI GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpsz, int cbMax);
+void WINAPI SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpsz);
+LRESULT WINAPI SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT uMsg, WPARAM wParam, LPARAM lParam);
+void WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
+UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);
+LONG WINAPI GetDialogBaseUnits(void);
+void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc);
+int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle);
+void WINAPI MessageBeep(UINT uAlert);
+
+// The module's named resources, as the resource compiler leaves them in the module file. A
+// dialog template is declared as a table: the dialog's own line, then one line per control,
+// in dialog units. The class of a control is one of the built-in names ("BUTTON", "EDIT",
+// "STATIC", "SCROLLBAR").
+typedef struct tagDLGITEMTEMPLATE16 {
+    int16_t id;
+    LPCSTR lpszClass;
+    LPCSTR lpszText;
+    int16_t x, y, cx, cy;
+    DWORD style;
+} DLGITEMTEMPLATE16;
+
+typedef struct tagDLGTEMPLATE16 {
+    DWORD style;
+    int16_t x, y, cx, cy;
+    LPCSTR lpszCaption;
+    WORD wPointSize;     // with DS_SETFONT
+    LPCSTR lpszFaceName; // with DS_SETFONT
+    const DLGITEMTEMPLATE16* lpItems;
+    int cItems;
+} DLGTEMPLATE16;
+
+#define RT_DIALOG MAKEINTRESOURCE(5)
+
+typedef struct tagRESOURCE16 {
+    LPCSTR lpszType;  // RT_DIALOG
+    LPCSTR lpszName;
+    const void* lpData;  // a DLGTEMPLATE16 for RT_DIALOG
+} RESOURCE16;
+
+// The module's resource directory, ended by an entry with no name. The program's resources
+// define it; the host finds dialog templates in it by name.
+extern const RESOURCE16 ModuleResources[];
 
 // ---------------------------------------------------------------------------------------
 // GDI

@@ -311,12 +311,6 @@ void WINAPI GetScrollRange(HWND hwnd, int fnBar, int FAR* lpnMinPos, int FAR* lp
     if (lpnMaxPos) *lpnMaxPos = s ? s->max : 0;
 }
 
-// FIXME: the dialog manager comes next; until then no template is ever found, which is the
-// failure DialogBox reports as -1.
-int WINAPI DialogBox(HINSTANCE, LPCSTR, HWND, DLGPROC) { return -1; }
-
-void WINAPI EndDialog(HWND, int) {}
-
 DWORD WINAPI GetTickCount(void) {
     host::Runtime* rt = current_runtime();
     return rt ? static_cast<DWORD>(rt->clock().now_ms()) : 0;

@@ -37,7 +37,7 @@ for header in "${std_headers[@]}"; do
 done
 
 program_re='^(startup|saver|config|resources)/'
-sdl_allowed_re='^(host/display/sdl|tests/e2e|bench)/'
+sdl_allowed_re='^(host/display/sdl|host/text|tests/e2e|bench)/'
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*(.*)$'
 quoted_re='^"([^"]+)"'
 angled_re='^<([^>]+)>'
@@ -78,7 +78,7 @@ check_include() {
     fi
 
     if [[ "$kind" != macro && "$name" =~ $sdl_re && ! "$file" =~ $sdl_allowed_re ]]; then
-        fault "$file" "$line" "SDL is included only in host/display/sdl/" "$text"
+        fault "$file" "$line" "SDL is included only in host/display/sdl/ and host/text/" "$text"
         return
     fi
 

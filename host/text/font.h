@@ -1,0 +1,39 @@
+// Fonts for the host's controls and dialogs: the Windows 3.1 dialog font ("MS Sans Serif"
+// 8 pt) and the bold system font, each resolved through fontconfig to an installed sans and
+// rasterised once per glyph without antialiasing, the way 3.1's bitmap fonts look. Fonts
+// are loaded on first use, so a saver that never opens a dialog never loads one.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "host/display/display.h"
+#include "host/geometry.h"
+
+namespace host::text {
+
+struct FontMetrics {
+    int height = 0;  // the cell: one line of text, top to bottom
+    int ascent = 0;  // from the top of the cell to the baseline
+    Size base_units;  // the dialog base units this font stands for (6 x 13, 8 x 16 at 96 dpi)
+};
+
+class Font {
+public:
+    virtual ~Font() = default;
+    virtual const FontMetrics& metrics() const = 0;
+    // Advance width of one ANSI (Windows-1252) character.
+    virtual int char_width(uint8_t ansi) const = 0;
+    int text_width(std::string_view ansi) const;
+    // Draws one line of ANSI text with the top-left of its cell at (x, y), screen
+    // coordinates, in `pixel`, only inside `clip`. Gives the part of the screen it changed.
+    virtual Rect draw(const Surface& surface, const Region& clip, int x, int y, std::string_view ansi,
+                      uint32_t pixel) const = 0;
+};
+
+// The font for a dialog template's face name and point size; an empty face name means the
+// system font. nullptr when no font can be found (said once on stderr).
+const Font* font_for(std::string_view face_name, int point_size);
+const Font* system_font();
+
+}  // namespace host::text

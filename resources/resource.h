@@ -1,0 +1,14 @@
+/* Control identifiers of the dialog templates, shared by the templates and the dialog
+   procedures. */
+#pragma once
+
+#define IDC_SPEEDBAR 200
+#define IDC_SETPASSWORD 201
+#define IDC_PWPROTECTED 202
+
+#define IDC_PASSWORD 201
+
+#define IDC_OLDPWLABEL 200
+#define IDC_OLDPW 201
+#define IDC_NEWPW 202
+#define IDC_RETYPEPW 203
