@@ -39,6 +39,7 @@ enum class InputKind {
     FocusLost,    // the display no longer has the keyboard focus of the desktop
     FocusGained,  // the display has the focus again
     Quit,         // the desktop asks the program to end (window closed, SIGTERM, SIGINT)
+    ScreenLost,   // the framebuffer's contents are gone (the display had to remake it); repaint it all
 };
 
 struct InputEvent {
@@ -60,7 +61,8 @@ public:
     virtual bool open(Presentation presentation, Size desktop, std::string& error) = 0;
     // The screen's size in pixels; valid after a successful open.
     virtual Size screen_size() const = 0;
-    // The framebuffer the host draws into; valid after a successful open.
+    // The framebuffer the host draws into; valid after a successful open, until the next
+    // wait_event (it may move then), so it is asked for afresh for every drawing.
     virtual Surface surface() = 0;
     // Shows the given rectangles of the framebuffer (screen coordinates, clipped to it).
     virtual void present(std::span<const Rect> changed) = 0;

@@ -130,9 +130,12 @@ HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ h) {
 }
 
 void Gdi::fill(const DeviceContext& d, const Rect& logical, uint32_t pixel) {
-    Rect r = logical.offset(d.origin.x, d.origin.y);
+    Display* display = m_runtime.display();
+    if (!display) return;
+    // Clipped once to the framebuffer, then to each visible part of the window.
+    const Surface surface = display->surface();
+    const Rect r = logical.offset(d.origin.x, d.origin.y).intersect({0, 0, surface.width, surface.height});
     if (r.empty()) return;
-    Surface surface = m_runtime.display()->surface();
     for (const Rect& c : d.clip.rects()) {
         Rect i = r.intersect(c);
         if (i.empty()) continue;

@@ -128,6 +128,9 @@ void MessageQueue::handle_input(const InputEvent& ev) {
     case InputKind::FocusGained:
         wm.app_reactivated();
         break;
+    case InputKind::ScreenLost:
+        wm.repaint_screen();
+        break;
     case InputKind::Quit: {
         // The desktop wants the program gone: every top-level window is asked to close,
         // which takes the program down its normal close path.

@@ -224,6 +224,11 @@ void WindowManager::expose(const Rect& area) {
     }
 }
 
+void WindowManager::repaint_screen() {
+    Size screen = m_runtime.screen_size();
+    expose({0, 0, screen.width, screen.height});
+}
+
 bool WindowManager::enable(HWND hwnd, bool enabled) {
     Window* w = get(hwnd);
     if (!w) return false;

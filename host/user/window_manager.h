@@ -101,6 +101,10 @@ public:
     // Sends WM_ERASEBKGND if the window's erase is still pending, with a DC on its update area.
     void erase_if_pending(HWND hwnd);
 
+    // The whole screen is to be painted again (the display lost it): the desktop where no
+    // window is, and every visible window invalidated with erase.
+    void repaint_screen();
+
     // Text for WM_GETTEXT and friends.
     void set_text(HWND hwnd, const char* text);
 

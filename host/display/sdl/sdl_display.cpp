@@ -1,6 +1,10 @@
 #include "host/display/sdl/sdl_display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -59,13 +63,39 @@ std::string no_display_reason() {
     return reason;
 }
 
+// True unless the desktop is a bare X server. A window manager that follows the desktop
+// conventions names a window of its own on the root window; without one, nobody answers a
+// full-screen request, and SDL waits a tenth of a second for the answer, both when the window
+// appears and when it goes.
+bool window_manager_present(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) {
+        ::Display* x = info.info.x11.display;
+        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None) return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                              &count, &after, &data);
+        if (data) XFree(data);
+        return status == Success && type == XA_WINDOW && count == 1;
+    }
+#endif
+    return true;  // a Wayland compositor, or another desktop, manages every window
+}
+
 class SdlDisplay final : public Display {
 public:
     ~SdlDisplay() override;
 
     bool open(Presentation presentation, Size desktop, std::string& error) override;
     Size screen_size() const override { return m_screen; }
-    Surface surface() override { return {m_pixels.data(), m_screen.width, m_screen.height, m_screen.width}; }
+    Surface surface() override;
     void present(std::span<const Rect> changed) override;
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
     Point cursor_pos() const override { return m_cursor; }
@@ -76,6 +106,14 @@ public:
 private:
     bool create_window(Presentation presentation, Size desktop, std::string& error);
     bool attach_surface(std::string& error);
+    bool surface_fits() const;
+    void replace_surface();
+    // Hands the rectangles to the desktop; false when SDL has dropped the window surface.
+    bool show(std::span<const Rect> changed);
+    void show_all() {
+        const Rect all = Rect::from_size(0, 0, m_screen.width, m_screen.height);
+        show(std::span<const Rect>(&all, 1));
+    }
     void present_all() {
         const Rect all = Rect::from_size(0, 0, m_screen.width, m_screen.height);
         present(std::span<const Rect>(&all, 1));
@@ -88,12 +126,15 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_window_surface = nullptr;
     Size m_screen;
-    // The host's framebuffer. It is ours rather than the window surface's, because SDL frees
-    // and remakes the window surface whenever the window reports a size change, and X11
-    // reports one (of the same size) just after the window appears; the host would be left
-    // drawing into freed pixels. Present copies the changed rectangles across, one memcpy a
-    // row when the formats agree.
-    std::vector<uint32_t> m_pixels;
+    // Where the host draws: the window surface itself whenever it has the host's layout
+    // (0x00RRGGBB in 32 bits, the screen's size), so that a present only hands the changed
+    // rectangles to the desktop; otherwise a framebuffer of our own, converted across on
+    // present. SDL frees and remakes the window surface when the window reports a size
+    // change, and what it showed goes with it: the host draws through surface() afresh on
+    // every call, so it never writes into a freed one, and hears of the loss as ScreenLost.
+    bool m_direct = false;
+    std::vector<uint32_t> m_shadow;
+    bool m_lost = false;  // the screen's contents are gone and the host has not been told yet
     std::vector<SDL_Rect> m_update_rects;
     Point m_cursor;
 };
@@ -139,11 +180,15 @@ bool SdlDisplay::create_window(Presentation presentation, Size desktop, std::str
             error = std::string("the screen's size is unknown: ") + SDL_GetError();
             return false;
         }
-        // A window at the screen's bounds, borderless as well as full screen: with no window
-        // manager (a bare X server) a full-screen request alone leaves the window at its
-        // windowed size.
+        // A borderless window at the screen's bounds covers a bare X server, where nobody
+        // would answer a full-screen request. Under a window manager it is also made full
+        // screen, before it appears, so that panels and docks go behind it.
         m_window = SDL_CreateWindow(module_name().c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
-                                    SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        if (m_window) {
+            if (window_manager_present(m_window)) SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            SDL_ShowWindow(m_window);
+        }
         m_screen = {bounds.w, bounds.h};
     } else {
         m_window = SDL_CreateWindow(module_name().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -165,6 +210,12 @@ bool SdlDisplay::create_window(Presentation presentation, Size desktop, std::str
     return true;
 }
 
+bool SdlDisplay::surface_fits() const {
+    return m_window_surface && m_window_surface->format->format == SDL_PIXELFORMAT_RGB888 &&
+           m_window_surface->w == m_screen.width && m_window_surface->h == m_screen.height &&
+           m_window_surface->pitch % 4 == 0;
+}
+
 bool SdlDisplay::attach_surface(std::string& error) {
     m_window_surface = SDL_GetWindowSurface(m_window);
     if (!m_window_surface) {
@@ -172,12 +223,39 @@ bool SdlDisplay::attach_surface(std::string& error) {
         return false;
     }
     // A new screen starts black, as the Windows screen does before anything is painted.
-    m_pixels.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
+    m_direct = surface_fits();
+    if (m_direct)
+        SDL_FillRect(m_window_surface, nullptr, 0);
+    else
+        m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
     return true;
 }
 
-void SdlDisplay::present(std::span<const Rect> changed) {
-    if (!m_window_surface || changed.empty()) return;
+// SDL has dropped the window surface (the window reported a size change). A framebuffer of
+// our own keeps the screen, to be shown again; the window surface itself comes back black,
+// and the host is told to paint the screen anew, as Windows repaints every window when the
+// display's contents are lost.
+void SdlDisplay::replace_surface() {
+    m_window_surface = SDL_GetWindowSurface(m_window);
+    if (!m_direct) return;
+    m_lost = true;
+    if (surface_fits()) {
+        SDL_FillRect(m_window_surface, nullptr, 0);
+        return;
+    }
+    // The new surface does not match the screen (a window manager made the window smaller, or
+    // another format): from now on the host draws into a framebuffer of our own.
+    m_direct = false;
+    m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
+}
+
+Surface SdlDisplay::surface() {
+    if (!m_direct) return {m_shadow.data(), m_screen.width, m_screen.height, m_screen.width};
+    return {static_cast<uint32_t*>(m_window_surface->pixels), m_screen.width, m_screen.height,
+            m_window_surface->pitch / 4};
+}
+
+bool SdlDisplay::show(std::span<const Rect> changed) {
     const Rect bounds = Rect::from_size(0, 0, std::min(m_screen.width, m_window_surface->w),
                                         std::min(m_screen.height, m_window_surface->h));
     const Surface screen = surface();
@@ -185,14 +263,24 @@ void SdlDisplay::present(std::span<const Rect> changed) {
     for (const Rect& r : changed) {
         const Rect c = r.intersect(bounds);
         if (c.empty()) continue;
-        uint8_t* dst = static_cast<uint8_t*>(m_window_surface->pixels) + c.top * m_window_surface->pitch +
-                       c.left * m_window_surface->format->BytesPerPixel;
-        SDL_ConvertPixels(c.width(), c.height(), SDL_PIXELFORMAT_RGB888, screen.row(c.top) + c.left, screen.pitch * 4,
-                          m_window_surface->format->format, dst, m_window_surface->pitch);
+        if (!m_direct) {
+            uint8_t* dst = static_cast<uint8_t*>(m_window_surface->pixels) + c.top * m_window_surface->pitch +
+                           c.left * m_window_surface->format->BytesPerPixel;
+            SDL_ConvertPixels(c.width(), c.height(), SDL_PIXELFORMAT_RGB888, screen.row(c.top) + c.left,
+                              screen.pitch * 4, m_window_surface->format->format, dst, m_window_surface->pitch);
+        }
         m_update_rects.push_back({c.left, c.top, c.width(), c.height()});
     }
-    if (!m_update_rects.empty())
-        SDL_UpdateWindowSurfaceRects(m_window, m_update_rects.data(), static_cast<int>(m_update_rects.size()));
+    return m_update_rects.empty() ||
+           SDL_UpdateWindowSurfaceRects(m_window, m_update_rects.data(), static_cast<int>(m_update_rects.size())) == 0;
+}
+
+void SdlDisplay::present(std::span<const Rect> changed) {
+    if (!m_window_surface || changed.empty()) return;
+    if (show(changed)) return;
+    // SDL refuses a surface it has dropped; the size change that dropped it is still queued.
+    replace_surface();
+    if (!m_direct && m_window_surface) show_all();
 }
 
 void SdlDisplay::set_input_grab(bool grab) {
@@ -206,6 +294,10 @@ void SdlDisplay::set_input_grab(bool grab) {
 std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadline_ms) {
     SDL_Event e;
     for (;;) {
+        if (m_lost) {
+            m_lost = false;
+            return InputEvent{.kind = InputKind::ScreenLost};
+        }
         // What is already queued comes first, even when the deadline has passed, so input is
         // never starved by a busy timer.
         while (SDL_PollEvent(&e))
@@ -259,9 +351,13 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // SDL has dropped the old window surface; the screen itself keeps its size, and
             // what fits of it is shown in the new one.
-            m_window_surface = SDL_GetWindowSurface(m_window);
-            present_all();
-            return std::nullopt;
+            replace_surface();
+            if (!m_lost) {
+                if (m_window_surface) show_all();
+                return std::nullopt;
+            }
+            m_lost = false;
+            return InputEvent{.kind = InputKind::ScreenLost};
         case SDL_WINDOWEVENT_EXPOSED:
             // The desktop lost what the window showed (it was covered or has just appeared).
             present_all();

@@ -1,0 +1,237 @@
+// The whole-process stopwatch of scripts/bench: starts a program on the X server named by
+// DISPLAY and times what a person sees, reading pixels back from the server and injecting
+// input through XTEST.
+//
+//   vorn_bench_probe black PROGRAM [ARG...]
+//       paints the screen white, starts PROGRAM and prints the milliseconds from just before
+//       its exec until the whole screen is black; then ends it with SIGTERM.
+//   vorn_bench_probe wake key|move PROGRAM [ARG...]
+//       starts PROGRAM, waits until its first frame is up (the bottom row is no longer black),
+//       then presses a key or moves the pointer 60 pixels to the right and prints the
+//       milliseconds from the moment the X server has the input until the process has ended.
+//
+// The program's standard error goes to this one's; the exit code is 0 when the figure was
+// taken, 1 otherwise.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 10s;
+constexpr auto kExitLimit = 10s;
+
+double ms_between(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+class Server {
+public:
+    bool connect() {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display) return false;
+        m_root = DefaultRootWindow(m_display);
+        m_width = DisplayWidth(m_display, DefaultScreen(m_display));
+        m_height = DisplayHeight(m_display, DefaultScreen(m_display));
+        return true;
+    }
+    ~Server() {
+        if (m_display) XCloseDisplay(m_display);
+    }
+
+    void paint_root_white() {
+        XSetWindowBackground(m_display, m_root, WhitePixel(m_display, DefaultScreen(m_display)));
+        XClearWindow(m_display, m_root);
+        XSync(m_display, False);
+    }
+
+    // True when every pixel of row y is black. One row is a few kilobytes from the server,
+    // cheap enough to ask for every half millisecond.
+    bool row_black(int y) {
+        XImage* image = XGetImage(m_display, m_root, 0, y, static_cast<unsigned>(m_width), 1, AllPlanes, ZPixmap);
+        if (!image) return false;
+        bool black = true;
+        for (int x = 0; x < m_width && black; ++x) black = (XGetPixel(image, x, 0) & 0xFFFFFF) == 0;
+        XDestroyImage(image);
+        return black;
+    }
+
+    // The top, middle and bottom rows: the window covers the screen, so when these are black
+    // the rest is too (the full check follows once).
+    bool looks_black() { return row_black(0) && row_black(m_height / 2) && row_black(m_height - 1); }
+    bool all_black() {
+        for (int y = 0; y < m_height; ++y)
+            if (!row_black(y)) return false;
+        return true;
+    }
+
+    void move_pointer(int x, int y) {
+        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
+        XSync(m_display, False);
+    }
+    void key(const char* keysym, bool down) {
+        const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
+        XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+private:
+    Display* m_display = nullptr;
+    Window m_root = 0;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+class Child {
+public:
+    bool spawn(char** argv) {
+        m_pid = fork();
+        if (m_pid < 0) return false;
+        if (m_pid == 0) {
+            execv(argv[0], argv);
+            std::fprintf(stderr, "vorn_bench_probe: cannot run %s: %s\n", argv[0], std::strerror(errno));
+            _exit(127);
+        }
+        m_pidfd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
+        return m_pidfd >= 0;
+    }
+    ~Child() {
+        if (m_pid > 0 && !m_reaped) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_pidfd >= 0) close(m_pidfd);
+    }
+
+    bool running() const {
+        pollfd p{m_pidfd, POLLIN, 0};
+        return poll(&p, 1, 0) == 0;
+    }
+    // Blocks until the process has ended, without a polling interval of its own; the time
+    // is taken the moment the kernel says so.
+    bool wait_exit(Clock::time_point& ended, std::chrono::milliseconds limit) {
+        pollfd p{m_pidfd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(limit.count())) != 1) return false;
+        ended = Clock::now();
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_reaped = true;
+        m_status = status;
+        return true;
+    }
+    void stop() {
+        if (m_pid <= 0 || m_reaped) return;
+        kill(m_pid, SIGTERM);
+        Clock::time_point ignored;
+        if (!wait_exit(ignored, kExitLimit)) std::fprintf(stderr, "vorn_bench_probe: the program ignored SIGTERM\n");
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_pidfd = -1;
+    bool m_reaped = false;
+    int m_status = 0;
+};
+
+bool wait_for(Server& x, Child& child, bool (*done)(Server&)) {
+    const auto give_up = Clock::now() + kStartLimit;
+    while (Clock::now() < give_up) {
+        if (done(x)) return true;
+        if (!child.running()) {
+            std::fprintf(stderr, "vorn_bench_probe: the program ended before it showed anything\n");
+            return false;
+        }
+        std::this_thread::sleep_for(500us);
+    }
+    std::fprintf(stderr, "vorn_bench_probe: nothing showed within %lld s\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kStartLimit).count()));
+    return false;
+}
+
+int time_to_black(Server& x, char** argv) {
+    x.paint_root_white();
+    Child child;
+    const auto started = Clock::now();
+    if (!child.spawn(argv)) return 1;
+    if (!wait_for(x, child, [](Server& s) { return s.looks_black(); })) return 1;
+    const auto black = Clock::now();
+    const bool whole = x.all_black();
+    child.stop();
+    if (!whole) {
+        std::fprintf(stderr, "vorn_bench_probe: three rows went black but not the whole screen\n");
+        return 1;
+    }
+    std::printf("%.2f\n", ms_between(started, black));
+    return 0;
+}
+
+int time_to_exit(Server& x, const std::string& how, char** argv) {
+    const int cx = x.width() / 2, cy = x.height() / 2;
+    x.move_pointer(cx, cy);
+    x.paint_root_white();
+    Child child;
+    if (!child.spawn(argv)) return 1;
+    // Black first, then the first frame: it shows the program is in its message loop and has
+    // taken the pointer's starting place; a little more makes sure it is waiting again.
+    if (!wait_for(x, child, [](Server& s) { return s.looks_black(); })) return 1;
+    if (!wait_for(x, child, [](Server& s) { return !s.row_black(s.height() - 1); })) return 1;
+    std::this_thread::sleep_for(200ms);
+    Clock::time_point sent;
+    if (how == "key") {
+        x.key("space", true);
+        sent = Clock::now();
+    } else {
+        x.move_pointer(cx + 60, cy);
+        sent = Clock::now();
+    }
+    Clock::time_point ended;
+    const bool exited = child.wait_exit(ended, kExitLimit);
+    if (how == "key") x.key("space", false);
+    if (!exited) {
+        std::fprintf(stderr, "vorn_bench_probe: still running %lld s after the input\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kExitLimit).count()));
+        return 1;
+    }
+    std::printf("%.2f\n", ms_between(sent, ended));
+    return 0;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: vorn_bench_probe black PROGRAM [ARG...]\n"
+                         "       vorn_bench_probe wake key|move PROGRAM [ARG...]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string command = argv[1];
+    Server x;
+    if (!x.connect()) {
+        std::fprintf(stderr, "vorn_bench_probe: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
+        return 1;
+    }
+    if (command == "black") return time_to_black(x, argv + 2);
+    if (command == "wake" && argc >= 4 && (std::string(argv[2]) == "key" || std::string(argv[2]) == "move"))
+        return time_to_exit(x, argv[2], argv + 3);
+    return usage();
+}
