@@ -293,23 +293,34 @@ void SdlDisplay::set_input_grab(bool grab) {
 
 std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadline_ms) {
     SDL_Event e;
+    bool pumped = false;
     for (;;) {
         if (m_lost) {
             m_lost = false;
             return InputEvent{.kind = InputKind::ScreenLost};
         }
-        // What is already queued comes first, even when the deadline has passed, so input is
-        // never starved by a busy timer.
-        while (SDL_PollEvent(&e))
+        // What SDL already holds comes first, even when the deadline has passed, so input is
+        // never starved by a busy timer. Taking it does not pump SDL's events again: a round
+        // of the pump costs system calls, and the loop asks here several times a tick.
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             if (auto event = translate(e)) return event;
         if (!deadline_ms) {
             // An error here means the video subsystem is gone; waiting again would spin.
             if (!SDL_WaitEvent(&e)) return InputEvent{.kind = InputKind::Quit};
         } else {
             const uint64_t now = m_clock.now_ms();
-            if (now >= *deadline_ms) return std::nullopt;
+            if (now >= *deadline_ms) {
+                if (pumped) return std::nullopt;
+                // Only a look at what has arrived: one round of the pump, and what it brought.
+                SDL_PumpEvents();
+                pumped = true;
+                continue;
+            }
             const uint64_t wait = std::min<uint64_t>(*deadline_ms - now, INT_MAX);
-            if (!SDL_WaitEventTimeout(&e, static_cast<int>(wait))) continue;
+            if (!SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
+                pumped = true;  // the wait pumps as it ends
+                continue;
+            }
         }
         if (auto event = translate(e)) return event;
     }
