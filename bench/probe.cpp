@@ -9,6 +9,11 @@
 //       starts PROGRAM, waits until its first frame is up (the bottom row is no longer black),
 //       then presses a key or moves the pointer 60 pixels to the right and prints the
 //       milliseconds from the moment the X server has the input until the process has ended.
+//   vorn_bench_probe dialog PROGRAM [ARG...]
+//       starts PROGRAM, waits for its first frame, presses a key and waits up to 2 s for a
+//       dialog (a row across the middle of the screen that is no longer one colour from edge
+//       to edge, as every row of a saver's frame is); prints the peak resident memory in KiB
+//       (VmHWM) and 1 when a dialog appeared, 0 when none did; then ends it with SIGTERM.
 //
 // The program's standard error goes to this one's; the exit code is 0 when the figure was
 // taken, 1 otherwise.
@@ -74,6 +79,17 @@ public:
     // The top, middle and bottom rows: the window covers the screen, so when these are black
     // the rest is too (the full check follows once).
     bool looks_black() { return row_black(0) && row_black(m_height / 2) && row_black(m_height - 1); }
+    // True when row y is not one colour from edge to edge.
+    bool row_mixed(int y) {
+        XImage* image = XGetImage(m_display, m_root, 0, y, static_cast<unsigned>(m_width), 1, AllPlanes, ZPixmap);
+        if (!image) return false;
+        const unsigned long first = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        bool mixed = false;
+        for (int x = 1; x < m_width && !mixed; ++x) mixed = (XGetPixel(image, x, 0) & 0xFFFFFF) != first;
+        XDestroyImage(image);
+        return mixed;
+    }
+
     bool all_black() {
         for (int y = 0; y < m_height; ++y)
             if (!row_black(y)) return false;
@@ -121,6 +137,7 @@ public:
         if (m_pidfd >= 0) close(m_pidfd);
     }
 
+    pid_t pid() const { return m_pid; }
     bool running() const {
         pollfd p{m_pidfd, POLLIN, 0};
         return poll(&p, 1, 0) == 0;
@@ -214,9 +231,50 @@ int time_to_exit(Server& x, const std::string& how, char** argv) {
     return 0;
 }
 
+// The peak resident set of a running process, in KiB, as the kernel keeps it.
+long peak_resident_kib(pid_t pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
+int dialog_peak(Server& x, char** argv) {
+    x.move_pointer(x.width() / 2, x.height() / 2);
+    x.paint_root_white();
+    Child child;
+    if (!child.spawn(argv)) return 1;
+    if (!wait_for(x, child, [](Server& s) { return s.looks_black(); })) return 1;
+    if (!wait_for(x, child, [](Server& s) { return !s.row_black(s.height() - 1); })) return 1;
+    x.key("space", true);
+    x.key("space", false);
+    bool dialog = false;
+    const auto give_up = Clock::now() + 2s;
+    while (!dialog && Clock::now() < give_up && child.running()) {
+        const int h = x.height();
+        dialog = x.row_mixed(h / 2) || x.row_mixed(h / 3) || x.row_mixed(2 * h / 3);
+        std::this_thread::sleep_for(5ms);
+    }
+    // A little longer, so that the dialog has drawn itself and its font is loaded.
+    if (dialog) std::this_thread::sleep_for(300ms);
+    if (!child.running()) {
+        std::fprintf(stderr, "vorn_bench_probe: the program ended on the key\n");
+        return 1;
+    }
+    const long kib = peak_resident_kib(child.pid());
+    child.stop();
+    std::printf("%ld %d\n", kib, dialog ? 1 : 0);
+    return kib > 0 ? 0 : 1;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: vorn_bench_probe black PROGRAM [ARG...]\n"
-                         "       vorn_bench_probe wake key|move PROGRAM [ARG...]\n");
+                         "       vorn_bench_probe wake key|move PROGRAM [ARG...]\n"
+                         "       vorn_bench_probe dialog PROGRAM [ARG...]\n");
     return 2;
 }
 
@@ -231,6 +289,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (command == "black") return time_to_black(x, argv + 2);
+    if (command == "dialog") return dialog_peak(x, argv + 2);
     if (command == "wake" && argc >= 4 && (std::string(argv[2]) == "key" || std::string(argv[2]) == "move"))
         return time_to_exit(x, argv[2], argv + 3);
     return usage();

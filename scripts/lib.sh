@@ -2,8 +2,9 @@
 # Shared set-up for scripts/run and scripts/test. Source it; it defines functions and a few
 # variables and runs nothing by itself.
 #
-#   vorn_missing_packages        print the packages of VORN_PACKAGES that are not installed
-#   vorn_install_packages        install the missing ones (apt-get as root, sudo -n otherwise)
+#   vorn_missing_packages [PKG...]  print the packages (default: VORN_PACKAGES) that are not installed
+#   vorn_install_packages [PKG...]  install the missing ones (apt-get as root, sudo -n otherwise)
+#   vorn_install_bench_packages     the same for VORN_PACKAGES and VORN_BENCH_PACKAGES
 #   vorn_build DIR [CMAKE_ARG...] configure DIR if needed, then build it incrementally
 
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,13 +30,23 @@ VORN_PACKAGES=(
     libxtst-dev
 )
 
+# Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,
+# heaptrack for the heap.
+VORN_BENCH_PACKAGES=(
+    time
+    linux-perf
+    heaptrack
+)
+
 vorn_say() {
     printf '%s\n' "$*" >&2
 }
 
 vorn_missing_packages() {
     local package status
-    for package in "${VORN_PACKAGES[@]}"; do
+    local -a packages=("$@")
+    ((${#packages[@]} != 0)) || packages=("${VORN_PACKAGES[@]}")
+    for package in "${packages[@]}"; do
         # A multi-arch package prints one status per installed architecture; any installed one
         # will do.
         status="$(dpkg-query -W -f='${db:Status-Abbrev}\n' "$package" 2>/dev/null || true)"
@@ -61,13 +72,15 @@ vorn_apt() {
 }
 
 vorn_install_packages() {
+    local -a wanted=("$@")
+    ((${#wanted[@]} != 0)) || wanted=("${VORN_PACKAGES[@]}")
     if ! command -v dpkg-query >/dev/null 2>&1; then
-        vorn_say "vorn: this is not a Debian system; install by hand the equivalents of: ${VORN_PACKAGES[*]}"
+        vorn_say "vorn: this is not a Debian system; install by hand the equivalents of: ${wanted[*]}"
         return 1
     fi
 
     local -a missing
-    mapfile -t missing < <(vorn_missing_packages)
+    mapfile -t missing < <(vorn_missing_packages "${wanted[@]}")
     if ((${#missing[@]} == 0)); then
         return 0
     fi
@@ -90,11 +103,15 @@ vorn_install_packages() {
         return 1
     fi
 
-    mapfile -t missing < <(vorn_missing_packages)
+    mapfile -t missing < <(vorn_missing_packages "${wanted[@]}")
     if ((${#missing[@]} != 0)); then
         vorn_say "vorn: still missing after install: ${missing[*]}"
         return 1
     fi
+}
+
+vorn_install_bench_packages() {
+    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_BENCH_PACKAGES[@]}"
 }
 
 # vorn_build DIR [CMAKE_ARG...]: DIR is relative to the repository root unless absolute.
