@@ -20,7 +20,8 @@ public:
     explicit MessageQueue(Runtime& runtime);
 
     // GetMessage and PeekMessage: the next message for `hwnd` (0: any window of the task)
-    // in the range lo..hi (0..0: any); the quit message ignores the filter.
+    // in the range lo..hi (0..0: any); the quit message ignores the window
+    // filter but not the range, so a loop that drops queued input never drops it.
     bool get(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait);
     bool post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void post_quit(int code);
@@ -47,6 +48,7 @@ private:
     void queue_mouse(const InputEvent& ev);
     void queue_key(const InputEvent& ev);
     bool take_posted(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
+    bool still_deliverable(MSG& m) const;
     bool take_input(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
     bool take_synthetic_move(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
     bool take_paint(MSG& out, HWND hwnd, UINT lo, UINT hi);
