@@ -122,6 +122,7 @@ void MessageQueue::handle_input(const InputEvent& ev) {
     case InputKind::FocusLost:
         // Keys held when the focus went away will never be seen released here.
         std::fill(std::begin(m_keys), std::end(m_keys), 0);
+        std::fill(std::begin(m_message_keys), std::end(m_message_keys), 0);
         wm.release_capture();
         wm.app_deactivated();
         break;
@@ -254,7 +255,15 @@ bool MessageQueue::take_input(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove
         if (out.message >= WM_KEYFIRST && out.message <= WM_KEYLAST) {
             m_last_vk = static_cast<uint8_t>(out.wParam);
             m_last_char = ch;
+            bool up = (out.lParam & (1L << 31)) != 0;
+            m_message_keys[m_last_vk] = up ? 0 : 0x80;
         }
+        if (out.message == WM_LBUTTONDOWN || out.message == WM_LBUTTONUP)
+            m_message_keys[VK_LBUTTON] = out.message == WM_LBUTTONDOWN ? 0x80 : 0;
+        if (out.message == WM_RBUTTONDOWN || out.message == WM_RBUTTONUP)
+            m_message_keys[VK_RBUTTON] = out.message == WM_RBUTTONDOWN ? 0x80 : 0;
+        if (out.message == WM_MBUTTONDOWN || out.message == WM_MBUTTONUP)
+            m_message_keys[VK_MBUTTON] = out.message == WM_MBUTTONDOWN ? 0x80 : 0;
         if (is_mouse(out.message)) send_cursor_messages(out);
         return true;
     }

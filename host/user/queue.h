@@ -34,7 +34,9 @@ public:
     // Drops what is queued for a window being destroyed.
     void forget_window(HWND hwnd);
 
-    bool key_down(uint8_t vk) const { return (m_keys[vk] & 0x80) != 0; }
+    // The key as of the input messages taken so far (GetKeyState), not as of the latest
+    // event: a Shift released after Tab was typed still counts while the Tab is handled.
+    bool key_down_for_message(uint8_t vk) const { return (m_message_keys[vk] & 0x80) != 0; }
 
 private:
     struct InputMessage {
@@ -64,7 +66,10 @@ private:
     bool m_quit = false;
     int m_quit_code = 0;
     bool m_synthetic_move = false;
-    uint8_t m_keys[256] = {};
+    bool key_down(uint8_t vk) const { return (m_keys[vk] & 0x80) != 0; }
+
+    uint8_t m_keys[256] = {};          // as the events arrive
+    uint8_t m_message_keys[256] = {};  // as the messages are taken
     uint8_t m_last_vk = 0;
     char m_last_char = 0;
 };

@@ -180,7 +180,7 @@ HWND WINAPI GetFocus(void) {
 int WINAPI GetKeyState(int nVirtKey) {
     host::Runtime* rt = current_runtime();
     if (!rt || nVirtKey < 0 || nVirtKey > 255) return 0;
-    return rt->queue().key_down(static_cast<uint8_t>(nVirtKey)) ? static_cast<int16_t>(0xFF80) : 0;
+    return rt->queue().key_down_for_message(static_cast<uint8_t>(nVirtKey)) ? static_cast<int16_t>(0xFF80) : 0;
 }
 
 HWND WINAPI SetCapture(HWND hwnd) {
