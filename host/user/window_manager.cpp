@@ -166,10 +166,12 @@ bool WindowManager::show(HWND hwnd, bool visible) {
     if (!w) return false;
     bool was = w->visible();
     if (visible == was) return was;
-    if (visible)
+    if (visible) {
         show_sequence(hwnd);
-    else
-        hide_sequence(hwnd);
+    } else {
+        send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+        if (get(hwnd)) hide_sequence(hwnd);
+    }
     return was;
 }
 
