@@ -276,7 +276,9 @@ bool MessageQueue::take_synthetic_move(MSG& out, HWND hwnd, UINT lo, UINT hi, bo
     Point p = m_runtime.display()->cursor_pos();
     HWND target = wm.capture() ? wm.capture() : wm.window_from_point(p);
     Window* w = wm.get(target);
-    if (!w) {
+    Window* top = wm.get(wm.top_level_of(target));
+    // As with real moves, a disabled window (the saver behind its dialog) gets none.
+    if (!w || !w->enabled() || !top || !top->enabled() || !wm.takes_input(target)) {
         m_synthetic_move = false;
         return false;
     }
