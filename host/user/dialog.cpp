@@ -33,7 +33,8 @@ LRESULT send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return SendMes
 
 HWND first_tab_stop(Runtime& rt, HWND dlg) { return next_tab_stop(rt, dlg, 0, false); }
 
-// The dialog's own answers to the messages its procedure leaves alone.
+}  // namespace
+
 LRESULT default_dialog_message(Runtime& rt, HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowManager& wm = rt.windows();
     DialogState* s = wm.state_of<DialogState>(dlg);
@@ -59,7 +60,7 @@ LRESULT default_dialog_message(Runtime& rt, HWND dlg, UINT msg, WPARAM wParam, L
     }
     case WM_NEXTDLGCTL: {
         HWND target = LOWORD(lParam) ? static_cast<HWND>(wParam) : next_tab_stop(rt, dlg, wm.focus(), wParam != 0);
-        if (target) focus_control(rt, target, true);
+        if (target) focus_control(target, true);
         return 0;
     }
     case DM_GETDEFID:
@@ -89,6 +90,8 @@ LRESULT default_dialog_message(Runtime& rt, HWND dlg, UINT msg, WPARAM wParam, L
         return DefWindowProc(dlg, msg, wParam, lParam);
     }
 }
+
+namespace {
 
 LRESULT CALLBACK dialog_window_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     Runtime* rt = current_runtime();
@@ -223,7 +226,7 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
     HWND first = first_tab_stop(rt, dlg);
     LRESULT wants_focus = send(dlg, WM_INITDIALOG, first, init_param);
     if (!wm.get(dlg)) return finish(-1);
-    if (wants_focus && first && wm.get(first)) focus_control(rt, first, true);
+    if (wants_focus && first && wm.get(first)) focus_control(first, true);
 
     DialogState* s = wm.state_of<DialogState>(dlg);
     int result = s ? s->result : 0;

@@ -62,13 +62,16 @@ struct DialogState : WindowState {
 // Runs a modal dialog to its end; -1 when it cannot be made.
 int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC proc, LPARAM init_param);
 
+// The dialog's own answers to the messages its procedure leaves alone (DefDlgProc).
+LRESULT default_dialog_message(Runtime& rt, HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // IsDialogMessage: the keyboard interface for the dialog `dlg`. Gives true when the message
 // was for the dialog or its controls, and has then handled or dispatched it.
 bool is_dialog_message(Runtime& rt, HWND dlg, const MSG& msg);
 // WM_NEXTDLGCTL's work: the next or previous control with a tab stop, wrapping round.
 HWND next_tab_stop(Runtime& rt, HWND dlg, HWND from, bool previous);
 // Moves the focus to a control the way the dialog manager does, selecting an edit's text.
-void focus_control(Runtime& rt, HWND control, bool select_text);
+void focus_control(HWND control, bool select_text);
 // The default button's heavy border follows the focus.
 void on_focus_changed(Runtime& rt, HWND focus);
 

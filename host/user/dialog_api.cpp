@@ -35,7 +35,8 @@ void WINAPI EndDialog(HWND hwndDlg, int nResult) {
 }
 
 LRESULT WINAPI DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(hDlg, message, wParam, lParam);
+    host::Runtime* rt = current_runtime();
+    return rt ? host::default_dialog_message(*rt, hDlg, message, wParam, lParam) : 0;
 }
 
 BOOL WINAPI IsDialogMessage(HWND hDlg, LPMSG lpmsg) {

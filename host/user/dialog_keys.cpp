@@ -4,7 +4,6 @@
 
 #include "host/kernel/strings.h"
 #include "host/runtime.h"
-#include "host/text/draw_text.h"
 #include "host/user/controls/controls.h"
 #include "host/user/dialog.h"
 #include "host/user/queue.h"
@@ -115,14 +114,14 @@ bool activate_mnemonic(Runtime& rt, HWND dlg, HWND focus, char ch) {
             for (int k = 1; k < n; ++k) {
                 HWND next = all[(i + k) % n];
                 if (usable(wm.get(next)) && !(dlg_code(next, nullptr) & DLGC_STATIC)) {
-                    focus_control(rt, next, true);
+                    focus_control(next, true);
                     break;
                 }
             }
         } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
             send_command(dlg, w->id, c);
         } else {
-            focus_control(rt, c, false);
+            focus_control(c, false);
             SendMessage(c, button_click_message, 0, 0);
         }
         return true;
@@ -154,8 +153,7 @@ HWND next_tab_stop(Runtime& rt, HWND dlg, HWND from, bool previous) {
     return 0;
 }
 
-void focus_control(Runtime& rt, HWND control, bool select_text) {
-    (void)rt;
+void focus_control(HWND control, bool select_text) {
     SetFocus(control);
     if (select_text && (dlg_code(control, nullptr) & DLGC_HASSETSEL)) SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
@@ -189,7 +187,7 @@ bool is_dialog_message(Runtime& rt, HWND dlg, const MSG& msg) {
         switch (msg.wParam) {
         case VK_TAB:
             if (code & DLGC_WANTTAB) break;
-            if (HWND next = next_tab_stop(rt, dlg, focus, GetKeyState(VK_SHIFT) < 0)) focus_control(rt, next, true);
+            if (HWND next = next_tab_stop(rt, dlg, focus, GetKeyState(VK_SHIFT) < 0)) focus_control(next, true);
             return true;
         case VK_LEFT:
         case VK_UP:
@@ -198,7 +196,7 @@ bool is_dialog_message(Runtime& rt, HWND dlg, const MSG& msg) {
             if (code & DLGC_WANTARROWS) break;
             if (focus != dlg) {
                 HWND next = group_neighbour(rt, dlg, focus, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
-                if (next != focus) focus_control(rt, next, false);
+                if (next != focus) focus_control(next, false);
             }
             return true;
         case VK_RETURN:
