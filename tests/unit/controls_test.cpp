@@ -29,11 +29,13 @@ const DLGTEMPLATE16 dialog = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT
 const RESOURCE16 resources[] = {{RT_DIALOG, "CONTROLS", &dialog}, {0, 0, 0}};
 
 int g_limit = 0;
+const char* g_initial = nullptr;
 std::vector<std::string>* g_events = nullptr;
 
 BOOL CALLBACK ControlsProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
         if (g_limit) SendDlgItemMessage(hDlg, id_field, EM_LIMITTEXT, g_limit, 0);
+        if (g_initial) SetDlgItemText(hDlg, id_field, g_initial);
         return TRUE;
     }
     if (msg == WM_COMMAND && g_events) {
@@ -120,6 +122,17 @@ TEST(Edit, TheLimitRefusesTypingButNotTheProgramsText) {
         },
         5);
     EXPECT_EQ(set.text, "longer than fiv");
+}
+
+TEST(Edit, TheFirstFocusSelectsTheTextAndTypingReplacesIt) {
+    g_initial = "preset";
+    Outcome at_start = run([](InputScript&, HWND&) {});
+    Outcome typed = run([](InputScript& s, HWND&) { s.type("new"); });
+    g_initial = nullptr;
+    EXPECT_EQ(at_start.text, "preset");
+    EXPECT_EQ(at_start.sel_start, 0);
+    EXPECT_EQ(at_start.sel_end, 6);
+    EXPECT_EQ(typed.text, "new");
 }
 
 TEST(Button, AClickCountsOnlyWhenReleasedOverIt) {
