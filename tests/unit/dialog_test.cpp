@@ -47,7 +47,11 @@ protected:
         wc.lpszClassName = "Owner";
         RegisterClass(&wc);
     }
-    ~DialogTest() override { g_dialog = nullptr; }
+    ~DialogTest() override {
+        // The windows left are destroyed with the runtime, after the log has gone.
+        runtime.set_message_hook(nullptr);
+        g_dialog = nullptr;
+    }
 
     HWND make_owner(int x = 0) { return CreateWindow("Owner", "", WS_POPUP | WS_VISIBLE, x, 0, 300, 300, 0, 0, 0, 0); }
 
