@@ -91,7 +91,8 @@ TEST_F(PasswordTest, AWrongPasswordIsRefusedAndTheRightOneEndsTheSaver) {
     save("password-dialog");
 
     type("wrong");
-    m_x->tap_key("Return");
+    // Alt+O is the OK button's mnemonic.
+    m_x->tap_key("o", "Alt_L");
     // The message box takes the activation: the dialog's caption goes white.
     ASSERT_TRUE(caption_becomes(kWhite)) << "no message box";
     save("password-invalid");
