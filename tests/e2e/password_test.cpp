@@ -43,7 +43,7 @@ protected:
         std::strncpy(stored, "secret", PASSWORD_MAX);
         ScramblePassword(stored);
         std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary)
-            << "[Screen Saver.Vorn]\r\nPWProtected=1\r\nSpeed=100\r\nPassword=" << stored << "\r\n";
+            << "[Screen Saver.Vorn]\r\nPWProtected=1\r\nSpeed=200\r\nPassword=" << stored << "\r\n";
     }
 
     std::unique_ptr<ChildProcess> start_saver() {
@@ -63,9 +63,13 @@ protected:
         return shot.at(kCaptionX, kCaptionY);
     }
 
-    // Waits until the saver covers the screen (nothing white is left).
-    bool covered() {
-        return wait_until([&] { return m_x->capture().at(5, 5) != kWhite && m_x->capture().at(1000, 700) != kWhite; }, kLimit);
+    // Waits until the saver's first frame is up: from then on it is surely in its message
+    // loop with the keyboard focus. The bottom band is bright in every frame.
+    bool first_frame() {
+        return wait_until([&] {
+            uint32_t p = m_x->capture().at(5, 760);
+            return p != kWhite && p != 0;
+        }, kLimit);
     }
 
     bool caption_becomes(uint32_t colour) { return wait_until([&] { return caption() == colour; }, kLimit); }
@@ -85,7 +89,7 @@ TEST_F(PasswordTest, AWrongPasswordIsRefusedAndTheRightOneEndsTheSaver) {
     m_x->move_pointer(500, 400);
     auto saver = start_saver();
     ASSERT_TRUE(saver);
-    ASSERT_TRUE(covered()) << "stderr: " << saver->stderr_text();
+    ASSERT_TRUE(first_frame()) << "stderr: " << saver->stderr_text();
     m_x->tap_key("a");
     ASSERT_TRUE(caption_becomes(kNavy)) << "no dialog; stderr: " << saver->stderr_text();
     save("password-dialog");
@@ -111,7 +115,7 @@ TEST_F(PasswordTest, TheMouseAloneUnlocksIt) {
     m_x->move_pointer(500, 400);
     auto saver = start_saver();
     ASSERT_TRUE(saver);
-    ASSERT_TRUE(covered()) << "stderr: " << saver->stderr_text();
+    ASSERT_TRUE(first_frame()) << "stderr: " << saver->stderr_text();
     m_x->click(Button::Left);
     ASSERT_TRUE(caption_becomes(kNavy)) << "no dialog; stderr: " << saver->stderr_text();
     m_x->move_pointer(kFieldX, kFieldY);
