@@ -9,6 +9,13 @@
 
 extern char szPassword[PASSWORD_MAX + 1];
 
+/* The scrambler (scramble.cpp). SCRAMBLE_START stands in for the neighbour the first byte
+   of each pass does not have. */
+#define SCRAMBLE_START ((BYTE)0xE5)
+
+BYTE XorIfSafe(WORD wKey, BYTE c);
+void ScramblePassword(LPSTR lpszText);
+
 int16_t VerifyPassword(void);
 BOOL FAR PASCAL EXPORT DLGGETPASSWORDPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 int RunSetup(void);

@@ -20,13 +20,37 @@ int16_t VerifyPassword(void)
     return (int16_t)nResult;
 }
 
-/* FIXME: the dialog's controls come with the dialog manager; until then DialogBox finds
-   no template and never calls this procedure. */
+/* The typed text is scrambled the way the stored one was and the two are compared without
+   regard to case. A wrong password is refused with a message and the field is emptied for
+   the next try; the dialog ends only with the right password or Cancel. */
 BOOL FAR PASCAL EXPORT DLGGETPASSWORDPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    (void)hDlg;
-    (void)message;
-    (void)wParam;
+    char szTyped[PASSWORD_MAX + 1];
+
     (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        SendDlgItemMessage(hDlg, IDC_PASSWORD, EM_LIMITTEXT, PASSWORD_MAX, 0L);
+        return TRUE;
+
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDOK:
+            GetDlgItemText(hDlg, IDC_PASSWORD, szTyped, sizeof szTyped);
+            ScramblePassword(szTyped);
+            if (lstrcmpi(szTyped, szPassword) != 0) {
+                MessageBox(hDlg, "The password you entered is not correct.", "Invalid password",
+                           MB_OK | MB_ICONEXCLAMATION);
+                SetDlgItemText(hDlg, IDC_PASSWORD, "");
+            } else
+                EndDialog(hDlg, 1);
+            return TRUE;
+
+        case IDCANCEL:
+            EndDialog(hDlg, 0);
+            return TRUE;
+        }
+        break;
+    }
     return FALSE;
 }

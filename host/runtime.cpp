@@ -6,6 +6,8 @@
 #include "host/gdi/gdi.h"
 #include "host/kernel/instance_lock.h"
 #include "host/kernel/windir.h"
+#include "host/user/controls/controls.h"
+#include "host/user/dialog.h"
 #include "host/user/queue.h"
 #include "host/user/timers.h"
 #include "host/user/window_manager.h"
@@ -34,6 +36,9 @@ Runtime::Runtime(Display& display, Presentation presentation, Size desktop)
     m_queue = std::make_unique<MessageQueue>(*this);
     m_timers = std::make_unique<TimerList>();
     m_gdi = std::make_unique<Gdi>(*this);
+    register_control_classes(*m_windows);
+    register_dialog_class(*m_windows);
+    m_windows->set_focus_observer([this](HWND focus) { on_focus_changed(*this, focus); });
     g_current = this;
 }
 

@@ -61,6 +61,10 @@ public:
 
     HINSTANCE instance() const { return m_instance; }
 
+    // The module's resource directory (ModuleResources unless a test gives its own).
+    const RESOURCE16* resources() const { return m_resources; }
+    void set_resources(const RESOURCE16* resources) { m_resources = resources; }
+
 private:
     enum class OpenState { NotTried, Open, Failed };
 
@@ -75,6 +79,7 @@ private:
     std::vector<Rect> m_dirty;
     MessageHook m_hook;
     HINSTANCE m_instance = 0;
+    const RESOURCE16* m_resources = ModuleResources;
 };
 
 // The runtime the program is running on, or nullptr outside a run.

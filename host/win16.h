@@ -205,6 +205,7 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define WM_VSCROLL 0x0115
 #define WM_INITMENU 0x0116
 #define WM_ENTERIDLE 0x0121
+#define MSGF_DIALOGBOX 0
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -217,6 +218,10 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
 #define WM_USER 0x0400
 
 // Mouse key state in wParam of mouse messages.
@@ -682,12 +687,18 @@ HWND WINAPI GetActiveWindow(void);
 HWND WINAPI SetActiveWindow(HWND hwnd);
 HWND WINAPI SetFocus(HWND hwnd);
 HWND WINAPI GetFocus(void);
+int WINAPI GetKeyState(int nVirtKey);
 HWND WINAPI SetCapture(HWND hwnd);
 void WINAPI ReleaseCapture(void);
 HWND WINAPI GetCapture(void);
 HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon);
 HCURSOR WINAPI LoadCursor(HINSTANCE hinst, LPCSTR lpszCursor);
 #define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
+#define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
 HCURSOR WINAPI SetCursor(HCURSOR hcur);
 void WINAPI GetCursorPos(LPPOINT lppt);
 int WINAPI GetSystemMetrics(int nIndex);

@@ -3,7 +3,11 @@
 #include "host/accounting.h"
 #include "host/gdi/surface_fill.h"
 #include "host/runtime.h"
+#include "host/text/draw_text.h"
+#include "host/text/font.h"
 #include "host/user/window_manager.h"
+
+#include <vector>
 
 namespace host {
 
@@ -96,6 +100,23 @@ HPEN Gdi::create_pen(int style, int width, COLORREF color) {
     return h;
 }
 
+HFONT Gdi::create_font(std::string_view face, int point_size) {
+    auto obj = std::make_unique<GdiObject>();
+    obj->kind = GdiObject::Kind::Font;
+    obj->face = std::string(face);
+    obj->point_size = point_size;
+    HFONT h = m_objects.add(std::move(obj));
+    if (h) accounting().gdi_objects++;
+    return h;
+}
+
+const text::Font* Gdi::font_of(HGDIOBJ h) const {
+    GdiObject* obj = object(h);
+    if (!obj || obj->kind != GdiObject::Kind::Font) return nullptr;
+    if (!obj->font) obj->font = obj->face.empty() ? text::system_font() : text::font_for(obj->face, obj->point_size);
+    return obj->font;
+}
+
 bool Gdi::delete_object(HGDIOBJ h) {
     GdiObject* obj = object(h);
     if (!obj) return false;
@@ -121,8 +142,8 @@ HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ h) {
         d->pen = h;
         break;
     case GdiObject::Kind::Font:
-        // FIXME: fonts are selected once text drawing exists; until then the system font
-        // is always current.
+        // FIXME: a DC keeps no font: the host's controls hand their font to the text calls,
+        // and the program draws no text of its own.
         old = m_stock[SYSTEM_FONT];
         break;
     }
@@ -142,6 +163,34 @@ void Gdi::fill(const DeviceContext& d, const Rect& logical, uint32_t pixel) {
         fill_pixels(surface, i, pixel);
         m_runtime.mark_dirty(i);
     }
+}
+
+void Gdi::draw_text(const DeviceContext& d, const text::Font& font, const Rect& logical_box, std::string_view ansi,
+                    unsigned flags, uint32_t pixel, bool dithered) {
+    Display* display = m_runtime.display();
+    if (!display) return;
+    Surface surface = display->surface();
+    Rect box = logical_box.offset(d.origin.x, d.origin.y);
+    Region clip = d.clip;
+    clip.intersect(box);
+    if (clip.empty()) return;
+    // Dithered text is drawn whole and then every other pixel of it is put back.
+    std::vector<uint32_t> saved;
+    Rect area = box.intersect({0, 0, surface.width, surface.height});
+    if (dithered && !area.empty()) {
+        saved.reserve(static_cast<size_t>(area.area()));
+        for (int y = area.top; y < area.bottom; ++y)
+            saved.insert(saved.end(), surface.row(y) + area.left, surface.row(y) + area.right);
+    }
+    Rect changed = text::draw_text(font, surface, clip, box, ansi, flags, pixel);
+    if (dithered && !area.empty()) {
+        const uint32_t* from = saved.data();
+        for (int y = area.top; y < area.bottom; ++y, from += area.width()) {
+            uint32_t* row = surface.row(y);
+            for (int x = area.left + ((area.left + y + 1) & 1); x < area.right; x += 2) row[x] = from[x - area.left];
+        }
+    }
+    if (!changed.empty()) m_runtime.mark_dirty(changed);
 }
 
 void Gdi::fill_screen(const Rect& r, uint32_t pixel) {

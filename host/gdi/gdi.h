@@ -5,12 +5,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/geometry.h"
 #include "host/handles.h"
 #include "host/win16.h"
 
 namespace host {
+
+namespace text {
+class Font;
+}
 
 class Runtime;
 
@@ -21,6 +27,10 @@ struct GdiObject {
     bool hollow = false;  // NULL_BRUSH, NULL_PEN
     int width = 1;        // pens
     bool stock = false;
+    // Fonts: the face and size asked for, resolved to a font on first use.
+    std::string face;
+    int point_size = 0;
+    mutable const text::Font* font = nullptr;
 };
 
 struct DeviceContext {
@@ -49,11 +59,20 @@ public:
     GdiObject* object(HGDIOBJ h) const { return m_objects.get(h); }
     HBRUSH create_brush(COLORREF color);
     HPEN create_pen(int style, int width, COLORREF color);
+    // A font for a dialog's face and point size; an empty face is the system font.
+    HFONT create_font(std::string_view face, int point_size);
+    // The font an object stands for, loading it on first use; nullptr for other objects or
+    // when no font is installed.
+    const text::Font* font_of(HGDIOBJ h) const;
     bool delete_object(HGDIOBJ h);
     HGDIOBJ select(HDC hdc, HGDIOBJ h);
 
     // Fills a rectangle given in the DC's logical coordinates.
     void fill(const DeviceContext& dc, const Rect& logical, uint32_t pixel);
+    // Draws text into a logical box; `dithered` keeps only every other pixel, the grey of
+    // disabled text.
+    void draw_text(const DeviceContext& dc, const text::Font& font, const Rect& logical_box, std::string_view ansi,
+                   unsigned flags, uint32_t pixel, bool dithered);
     // Fills a rectangle of the screen regardless of windows (the desktop behind them).
     void fill_screen(const Rect& r, uint32_t pixel);
     uint32_t desktop_color() const;

@@ -3,6 +3,7 @@
 
 #include "host/gdi/gdi.h"
 #include "host/runtime.h"
+#include "host/user/nonclient.h"
 #include "host/user/window_manager.h"
 #include "host/win16.h"
 
@@ -77,7 +78,11 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_ACTIVATE:
         if (wParam != WA_INACTIVE) SetFocus(hwnd);
         return 0;
+    case WM_NCPAINT:
+        host::paint_nonclient(*rt, hwnd, wm.active() == hwnd);
+        return 0;
     case WM_NCACTIVATE:
+        host::paint_nonclient(*rt, hwnd, wParam != FALSE);
         return TRUE;
     case WM_MOUSEACTIVATE:
         return 1;  // MA_ACTIVATE
@@ -86,7 +91,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window through its system menu's Close.
-        if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessage(wm.top_level_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_GETTEXT:
         return copy_text(*w, wParam, lParam);
@@ -95,6 +100,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETTEXT: {
         const char* text = static_cast<const char*>(MAPFARPTR(lParam));
         wm.set_text(hwnd, text);
+        // A caption shows its new title at once.
+        if ((w->style & WS_CAPTION) == WS_CAPTION) host::paint_nonclient(*rt, hwnd, wm.active() == hwnd);
         return TRUE;
     }
     default:

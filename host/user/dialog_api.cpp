@@ -1,21 +1,105 @@
-// FIXME: the dialog manager is being built; until then every call fails as Windows would.
+// The dialog calls of win16.h: argument checks and Windows' failure values around the
+// dialog manager.
+#include <cstring>
+
+#include "host/runtime.h"
+#include "host/user/dialog.h"
+#include "host/user/window_manager.h"
 #include "host/win16.h"
 
-int WINAPI DialogBox(HINSTANCE, LPCSTR, HWND, DLGPROC) { return -1; }
-void WINAPI EndDialog(HWND, int) {}
-LRESULT WINAPI DefDlgProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
-BOOL WINAPI IsDialogMessage(HWND, LPMSG) { return FALSE; }
-HWND WINAPI GetDlgItem(HWND, int) { return 0; }
-int WINAPI GetDlgCtrlID(HWND) { return 0; }
-int WINAPI GetDlgItemText(HWND, int, LPSTR lpsz, int cbMax) {
-    if (lpsz && cbMax > 0) lpsz[0] = 0;
+using host::current_runtime;
+
+namespace {
+
+host::DialogState* dialog(HWND hDlg) {
+    host::Runtime* rt = current_runtime();
+    return rt ? rt->windows().state_of<host::DialogState>(hDlg) : nullptr;
+}
+
+}  // namespace
+
+int WINAPI DialogBox(HINSTANCE, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgprc) {
+    host::Runtime* rt = current_runtime();
+    if (!rt) return -1;
+    const DLGTEMPLATE16* t = host::find_dialog_template(lpszDlgTemp);
+    if (!t) return -1;
+    return host::run_modal_dialog(*rt, host::layout_from_template(*t), hwndOwner, dlgprc, 0);
+}
+
+void WINAPI EndDialog(HWND hwndDlg, int nResult) {
+    // Only the flag is set; the dialog's loop ends it after the message being handled.
+    if (host::DialogState* s = dialog(hwndDlg)) {
+        s->ended = true;
+        s->result = nResult;
+    }
+}
+
+LRESULT WINAPI DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    host::Runtime* rt = current_runtime();
+    return rt ? host::default_dialog_message(*rt, hDlg, message, wParam, lParam) : 0;
+}
+
+BOOL WINAPI IsDialogMessage(HWND hDlg, LPMSG lpmsg) {
+    host::Runtime* rt = current_runtime();
+    return rt && lpmsg && host::is_dialog_message(*rt, hDlg, *lpmsg) ? TRUE : FALSE;
+}
+
+HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {
+    host::Runtime* rt = current_runtime();
+    host::Window* d = rt ? rt->windows().get(hDlg) : nullptr;
+    if (!d) return 0;
+    for (HWND c : d->children) {
+        host::Window* w = rt->windows().get(c);
+        if (w && w->id == static_cast<WORD>(nIDDlgItem)) return c;
+    }
     return 0;
 }
-void WINAPI SetDlgItemText(HWND, int, LPCSTR) {}
-LRESULT WINAPI SendDlgItemMessage(HWND, int, UINT, WPARAM, LPARAM) { return 0; }
-void WINAPI CheckDlgButton(HWND, int, UINT) {}
-UINT WINAPI IsDlgButtonChecked(HWND, int) { return 0; }
-LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(8, 16); }
-void WINAPI MapDialogRect(HWND, LPRECT) {}
-int WINAPI MessageBox(HWND, LPCSTR, LPCSTR, UINT) { return 0; }
-void WINAPI MessageBeep(UINT) {}
+
+int WINAPI GetDlgCtrlID(HWND hwnd) {
+    host::Runtime* rt = current_runtime();
+    host::Window* w = rt ? rt->windows().get(hwnd) : nullptr;
+    return w && w->is_child() ? static_cast<int16_t>(w->id) : 0;
+}
+
+int WINAPI GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpsz, int cbMax) {
+    if (!lpsz || cbMax <= 0) return 0;
+    lpsz[0] = '\0';
+    HWND item = GetDlgItem(hDlg, nIDDlgItem);
+    return item ? GetWindowText(item, lpsz, cbMax) : 0;
+}
+
+void WINAPI SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpsz) {
+    if (HWND item = GetDlgItem(hDlg, nIDDlgItem)) SetWindowText(item, lpsz);
+}
+
+LRESULT WINAPI SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    HWND item = GetDlgItem(hDlg, nIDDlgItem);
+    return item ? SendMessage(item, uMsg, wParam, lParam) : 0;
+}
+
+void WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) {
+    SendDlgItemMessage(hDlg, nIDButton, BM_SETCHECK, uCheck, 0);
+}
+
+UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) {
+    return static_cast<UINT>(SendDlgItemMessage(hDlg, nIDButton, BM_GETCHECK, 0, 0));
+}
+
+LONG WINAPI GetDialogBaseUnits(void) {
+    host::Size base = host::dialog_base_units("", 0);
+    return MAKELONG(base.width, base.height);
+}
+
+void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc) {
+    host::DialogState* s = dialog(hDlg);
+    if (!s || !lprc) return;
+    host::Rect r = host::dialog_units_to_pixels({lprc->left, lprc->top, lprc->right, lprc->bottom}, s->base_units);
+    // Each edge is converted on its own, as MapDialogRect does.
+    host::Rect br = host::dialog_units_to_pixels({lprc->right, lprc->bottom, lprc->right, lprc->bottom}, s->base_units);
+    *lprc = RECT{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(br.left),
+                 static_cast<int16_t>(br.top)};
+}
+
+void WINAPI MessageBeep(UINT) {
+    // FIXME: the host has no sound; a refused key or a message box is silent.
+}

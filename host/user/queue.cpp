@@ -58,7 +58,7 @@ bool MessageQueue::get(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool 
         pump();
         if (take_posted(out, hwnd, lo, hi, remove)) return true;
         if (take_input(out, hwnd, lo, hi, remove)) return true;
-        if (m_quit) {
+        if (m_quit && in_range(WM_QUIT, lo, hi)) {
             out = make_message(0, WM_QUIT, static_cast<WPARAM>(m_quit_code), 0);
             if (remove) m_quit = false;
             return true;
@@ -122,6 +122,7 @@ void MessageQueue::handle_input(const InputEvent& ev) {
     case InputKind::FocusLost:
         // Keys held when the focus went away will never be seen released here.
         std::fill(std::begin(m_keys), std::end(m_keys), 0);
+        std::fill(std::begin(m_message_keys), std::end(m_message_keys), 0);
         wm.release_capture();
         wm.app_deactivated();
         break;
@@ -169,6 +170,8 @@ void MessageQueue::queue_mouse(const InputEvent& ev) {
     // A disabled window, or one whose top-level window is disabled, takes no mouse input.
     Window* top = wm.get(wm.top_level_of(target));
     if (!w->enabled() || !top || !top->enabled()) return;
+    // While a system-modal window is up, nothing else takes the mouse.
+    if (!wm.takes_input(target)) return;
     int cx = p.x - w->client.left;
     int cy = p.y - w->client.top;
     MSG m = make_message(target, message, mouse_key_state(), MAKELPARAM(cx, cy));
@@ -222,9 +225,32 @@ void MessageQueue::send_cursor_messages(const MSG& msg) {
         m_runtime.call_window_proc(w->proc, msg.hwnd, WM_SETCURSOR, msg.hwnd, MAKELPARAM(hit, msg.message));
 }
 
+bool MessageQueue::still_deliverable(MSG& m) const {
+    WindowManager& wm = m_runtime.windows();
+    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+        // Keys typed ahead go to whoever has the focus when they are taken, as in Windows:
+        // keys typed while a dialog opens reach the dialog.
+        HWND target = wm.focus() ? wm.focus() : wm.active();
+        if (!target) return false;
+        m.hwnd = target;
+        return true;
+    }
+    // A click queued for a window that has since been disabled (behind a dialog) is lost.
+    Window* w = wm.get(m.hwnd);
+    Window* top = wm.get(wm.top_level_of(m.hwnd));
+    return w && top && w->enabled() && top->enabled() && wm.takes_input(m.hwnd);
+}
+
 bool MessageQueue::take_input(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove) {
-    for (auto it = m_input.begin(); it != m_input.end(); ++it) {
-        if (!matches(it->msg, hwnd, lo, hi)) continue;
+    for (auto it = m_input.begin(); it != m_input.end();) {
+        if (!still_deliverable(it->msg)) {
+            it = m_input.erase(it);
+            continue;
+        }
+        if (!matches(it->msg, hwnd, lo, hi)) {
+            ++it;
+            continue;
+        }
         out = it->msg;
         char ch = it->ch;
         if (!remove) return true;
@@ -232,7 +258,15 @@ bool MessageQueue::take_input(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove
         if (out.message >= WM_KEYFIRST && out.message <= WM_KEYLAST) {
             m_last_vk = static_cast<uint8_t>(out.wParam);
             m_last_char = ch;
+            bool up = (out.lParam & (1L << 31)) != 0;
+            m_message_keys[m_last_vk] = up ? 0 : 0x80;
         }
+        if (out.message == WM_LBUTTONDOWN || out.message == WM_LBUTTONUP)
+            m_message_keys[VK_LBUTTON] = out.message == WM_LBUTTONDOWN ? 0x80 : 0;
+        if (out.message == WM_RBUTTONDOWN || out.message == WM_RBUTTONUP)
+            m_message_keys[VK_RBUTTON] = out.message == WM_RBUTTONDOWN ? 0x80 : 0;
+        if (out.message == WM_MBUTTONDOWN || out.message == WM_MBUTTONUP)
+            m_message_keys[VK_MBUTTON] = out.message == WM_MBUTTONDOWN ? 0x80 : 0;
         if (is_mouse(out.message)) send_cursor_messages(out);
         return true;
     }
@@ -245,7 +279,9 @@ bool MessageQueue::take_synthetic_move(MSG& out, HWND hwnd, UINT lo, UINT hi, bo
     Point p = m_runtime.display()->cursor_pos();
     HWND target = wm.capture() ? wm.capture() : wm.window_from_point(p);
     Window* w = wm.get(target);
-    if (!w) {
+    Window* top = wm.get(wm.top_level_of(target));
+    // As with real moves, a disabled window (the saver behind its dialog) gets none.
+    if (!w || !w->enabled() || !top || !top->enabled() || !wm.takes_input(target)) {
         m_synthetic_move = false;
         return false;
     }

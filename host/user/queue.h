@@ -20,7 +20,8 @@ public:
     explicit MessageQueue(Runtime& runtime);
 
     // GetMessage and PeekMessage: the next message for `hwnd` (0: any window of the task)
-    // in the range lo..hi (0..0: any); the quit message ignores the filter.
+    // in the range lo..hi (0..0: any); the quit message ignores the window
+    // filter but not the range, so a loop that drops queued input never drops it.
     bool get(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait);
     bool post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void post_quit(int code);
@@ -33,7 +34,9 @@ public:
     // Drops what is queued for a window being destroyed.
     void forget_window(HWND hwnd);
 
-    bool key_down(uint8_t vk) const { return (m_keys[vk] & 0x80) != 0; }
+    // The key as of the input messages taken so far (GetKeyState), not as of the latest
+    // event: a Shift released after Tab was typed still counts while the Tab is handled.
+    bool key_down_for_message(uint8_t vk) const { return (m_message_keys[vk] & 0x80) != 0; }
 
 private:
     struct InputMessage {
@@ -47,6 +50,7 @@ private:
     void queue_mouse(const InputEvent& ev);
     void queue_key(const InputEvent& ev);
     bool take_posted(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
+    bool still_deliverable(MSG& m) const;
     bool take_input(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
     bool take_synthetic_move(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
     bool take_paint(MSG& out, HWND hwnd, UINT lo, UINT hi);
@@ -62,7 +66,10 @@ private:
     bool m_quit = false;
     int m_quit_code = 0;
     bool m_synthetic_move = false;
-    uint8_t m_keys[256] = {};
+    bool key_down(uint8_t vk) const { return (m_keys[vk] & 0x80) != 0; }
+
+    uint8_t m_keys[256] = {};          // as the events arrive
+    uint8_t m_message_keys[256] = {};  // as the messages are taken
     uint8_t m_last_vk = 0;
     char m_last_char = 0;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/runtime.h"
+#include "host/user/queue.h"
 #include "host/user/window_manager.h"
 #include "host/win16.h"
 
@@ -176,6 +177,12 @@ HWND WINAPI GetFocus(void) {
     return rt ? rt->windows().focus() : 0;
 }
 
+int WINAPI GetKeyState(int nVirtKey) {
+    host::Runtime* rt = current_runtime();
+    if (!rt || nVirtKey < 0 || nVirtKey > 255) return 0;
+    return rt->queue().key_down_for_message(static_cast<uint8_t>(nVirtKey)) ? static_cast<int16_t>(0xFF80) : 0;
+}
+
 HWND WINAPI SetCapture(HWND hwnd) {
     host::Runtime* rt = current_runtime();
     return rt ? rt->windows().set_capture(hwnd) : 0;
@@ -190,9 +197,9 @@ HWND WINAPI GetCapture(void) {
     return rt ? rt->windows().capture() : 0;
 }
 
-HICON WINAPI LoadIcon(HINSTANCE, LPCSTR) {
-    // FIXME: icons come with resources; until then no icon is ever found.
-    return 0;
+HICON WINAPI LoadIcon(HINSTANCE hinst, LPCSTR lpszIcon) {
+    // The module carries no icons; of the system's, the host draws the exclamation mark.
+    return hinst == 0 && lpszIcon == IDI_EXCLAMATION ? host::exclamation_icon : 0;
 }
 
 HCURSOR WINAPI LoadCursor(HINSTANCE hinst, LPCSTR lpszCursor) {

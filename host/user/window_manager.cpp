@@ -58,8 +58,8 @@ void WindowManager::send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 Rect WindowManager::client_from_window(const Rect& r, DWORD style, DWORD ex_style) const {
-    // FIXME: frames other than the plain border and the modal dialog frame come with the
-    // dialog manager's look.
+    // FIXME: only the plain border and the modal dialog frame are known; a sizing frame is
+    // taken as a plain border.
     int inset = 0;
     if (ex_style & WS_EX_DLGMODALFRAME)
         inset = modal_frame;
@@ -71,6 +71,14 @@ Rect WindowManager::client_from_window(const Rect& r, DWORD style, DWORD ex_styl
     if (c.right < c.left) c.right = c.left;
     if (c.bottom < c.top) c.bottom = c.top;
     return c;
+}
+
+Rect WindowManager::window_from_client(const Rect& client, DWORD style, DWORD ex_style) const {
+    // The insets client_from_window takes off, measured on a window big enough for them.
+    Rect probe{0, 0, 1000, 1000};
+    Rect c = client_from_window(probe, style, ex_style);
+    return {client.left - c.left, client.top - c.top, client.right + (probe.right - c.right),
+            client.bottom + (probe.bottom - c.bottom)};
 }
 
 HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y,
@@ -158,10 +166,12 @@ bool WindowManager::show(HWND hwnd, bool visible) {
     if (!w) return false;
     bool was = w->visible();
     if (visible == was) return was;
-    if (visible)
+    if (visible) {
         show_sequence(hwnd);
-    else
-        hide_sequence(hwnd);
+    } else {
+        send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+        if (get(hwnd)) hide_sequence(hwnd);
+    }
     return was;
 }
 
@@ -216,11 +226,15 @@ void WindowManager::expose(const Rect& area) {
         if (tw && tw->visible()) desktop.subtract(tw->rect);
     }
     for (const Rect& r : desktop.rects()) m_runtime.gdi().fill_screen(r, m_runtime.gdi().desktop_color());
-    for (HWND t : m_z_order) {
+    std::vector<HWND> tops = m_z_order;
+    for (HWND t : tops) {
         Window* tw = get(t);
         if (!tw || !tw->visible()) continue;
         Rect i = tw->rect.intersect(a);
-        if (!i.empty()) invalidate(t, i.offset(-tw->client.left, -tw->client.top), true);
+        if (i.empty()) continue;
+        // The frame is drawn again at once; the client area waits for its WM_PAINT.
+        if (i.intersect(tw->client) != i) send(t, WM_NCPAINT, 1, 0);
+        if ((tw = get(t))) invalidate(t, i.offset(-tw->client.left, -tw->client.top), true);
     }
 }
 
@@ -272,6 +286,7 @@ bool WindowManager::destroy(HWND hwnd) {
     if (m_active == hwnd) activate(next_to_activate(hwnd));
     if (m_focus && (m_focus == hwnd || is_descendant(hwnd, m_focus))) set_focus(0);
     if (m_capture && (m_capture == hwnd || is_descendant(hwnd, m_capture))) m_capture = 0;
+    if (m_system_modal == hwnd) m_system_modal = 0;
 
     std::vector<HWND> order;
     destroy_tree(hwnd, order);
@@ -297,12 +312,27 @@ bool WindowManager::destroy(HWND hwnd) {
     return true;
 }
 
+HWND WindowManager::set_system_modal(HWND hwnd) {
+    HWND old = m_system_modal;
+    m_system_modal = get(hwnd) ? hwnd : 0;
+    return old;
+}
+
+bool WindowManager::takes_input(HWND hwnd) const {
+    if (!m_system_modal) return true;
+    // The system-modal window, its children, and windows it owns (its message boxes).
+    for (HWND top = top_level_of(hwnd); top; top = get(top) ? get(top)->owner : 0) {
+        if (top == m_system_modal) return true;
+    }
+    return false;
+}
+
 HWND WindowManager::activate(HWND hwnd) {
     HWND old = m_active;
     if (hwnd == old) return old;
     if (hwnd) {
         Window* w = get(hwnd);
-        if (!w || w->is_child()) return 0;
+        if (!w || w->is_child() || !takes_input(hwnd)) return 0;
     }
     if (old && get(old)) {
         send(old, WM_NCACTIVATE, FALSE, 0);
@@ -348,6 +378,7 @@ HWND WindowManager::set_focus(HWND hwnd) {
         Window* w = get(hwnd);
         if (!w || w->destroying) return 0;
         HWND top = top_level_of(hwnd);
+        if (!takes_input(top)) return 0;
         if (top != m_active) {
             activate(top);
             if (m_focus == hwnd) return old;
@@ -358,6 +389,7 @@ HWND WindowManager::set_focus(HWND hwnd) {
     m_focus = hwnd;
     if (old && get(old)) send(old, WM_KILLFOCUS, hwnd, 0);
     if (hwnd && m_focus == hwnd) send(hwnd, WM_SETFOCUS, old, 0);
+    if (m_focus_observer && m_focus == hwnd) m_focus_observer(hwnd);
     return old;
 }
 

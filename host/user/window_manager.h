@@ -3,6 +3,7 @@
 // each window may draw on.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,15 @@ struct WindowClass {
     HICON icon = 0;
     HCURSOR cursor = 0;
     HBRUSH background = 0;
+};
+
+// The system icon the host can draw, as LoadIcon gives it.
+constexpr HICON exclamation_icon = 0x7F03;
+
+// What a window of a built-in class keeps for itself (a control's text and state, a
+// dialog's procedure and result): one typed struct per window, freed with it.
+struct WindowState {
+    virtual ~WindowState() = default;
 };
 
 struct ScrollState {
@@ -50,6 +60,7 @@ struct Window {
     bool erase_pending = false;
     bool destroying = false;
     ScrollState scroll[3];  // SB_HORZ, SB_VERT, SB_CTL
+    std::unique_ptr<WindowState> state;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool enabled() const { return (style & WS_DISABLED) == 0; }
@@ -72,6 +83,11 @@ public:
     bool enable(HWND hwnd, bool enabled);
 
     Window* get(HWND hwnd) const { return m_windows.get(hwnd); }
+    template <class T>
+    T* state_of(HWND hwnd) const {
+        Window* w = get(hwnd);
+        return w ? dynamic_cast<T*>(w->state.get()) : nullptr;
+    }
     // Top-level windows, topmost first.
     const std::vector<HWND>& top_level() const { return m_z_order; }
     int count() const { return static_cast<int>(m_windows.live()); }
@@ -87,6 +103,15 @@ public:
     void app_deactivated();
     void app_reactivated();
 
+    // A system-modal window takes all input: while one is set, only it and the windows it
+    // owns can be activated or get the mouse and keyboard.
+    HWND system_modal() const { return m_system_modal; }
+    HWND set_system_modal(HWND hwnd);
+    bool takes_input(HWND hwnd) const;
+    // Called after every change of the keyboard focus (the dialog manager moves the default
+    // button's border with it).
+    void set_focus_observer(std::function<void(HWND)> observer) { m_focus_observer = std::move(observer); }
+
     HWND top_level_of(HWND hwnd) const;
     bool is_descendant(HWND ancestor, HWND hwnd) const;
     // The deepest visible, enabled-or-not window under a screen point.
@@ -100,6 +125,9 @@ public:
     void validate(HWND hwnd, const std::optional<Rect>& client_rect);
     // Sends WM_ERASEBKGND if the window's erase is still pending, with a DC on its update area.
     void erase_if_pending(HWND hwnd);
+
+    // The window rectangle around a client area, for these styles.
+    Rect window_from_client(const Rect& client, DWORD style, DWORD ex_style) const;
 
     // The whole screen is to be painted again (the display lost it): the desktop where no
     // window is, and every visible window invalidated with erase.
@@ -126,6 +154,8 @@ private:
     HWND m_focus = 0;
     HWND m_capture = 0;
     bool m_app_active = false;
+    HWND m_system_modal = 0;
+    std::function<void(HWND)> m_focus_observer;
 };
 
 }  // namespace host

@@ -218,7 +218,7 @@ const KeyCase kKeys[] = {
     {18, "KP_Multiply", "", "KeyDown(vk 0x6a ch 42) KeyUp(vk 0x6a ch 0)"},
     {19, "KP_Enter", "", "KeyDown(vk 0xd ch 13) KeyUp(vk 0xd ch 0)"},
     {20, "Super_L", "", "KeyDown(vk 0xff ch 0) KeyUp(vk 0xff ch 0)"},
-    {21, "a", "Alt_L", "KeyDown(vk 0x12 ch 0) KeyDown(vk 0x41 ch 0) KeyUp(vk 0x41 ch 0) KeyUp(vk 0x12 ch 0)"},
+    {21, "a", "Alt_L", "KeyDown(vk 0x12 ch 0) KeyDown(vk 0x41 ch 97) KeyUp(vk 0x41 ch 0) KeyUp(vk 0x12 ch 0)"},
 };
 
 TEST_F(SdlDisplayTest, KeysArriveAsVirtualKeysWithTheirCharacters) {

@@ -101,8 +101,7 @@ TEST(Wakeup, ThePasswordLockDecidesWhetherTheSaverCloses) {
         const char* ini;
         bool closes;
     };
-    // Until the dialog manager exists the password dialog cannot be shown, and a saver
-    // that must ask for its password keeps running.
+    // A saver that must ask for its password keeps running while the dialog waits.
     const Row rows[] = {
         {"lock on, password stored", "[Screen Saver.Vorn]\r\nPWProtected=1\r\nPassword=ABC\r\n", false},
         {"lock on, empty password", "[Screen Saver.Vorn]\r\nPWProtected=1\r\nPassword=\r\n", true},
@@ -125,10 +124,11 @@ TEST(Wakeup, ThePasswordLockDecidesWhetherTheSaverCloses) {
 }
 
 TEST(Wakeup, ARefusedCloseLeavesTheSaverListeningForTheNextAttempt) {
-    // Lock on with a password: the first attempt is refused; the saver must take new input
-    // afterwards and ask again (one request per attempt).
-    WakeOutcome o = run_wake("[Screen Saver.Vorn]\nPWProtected=1\nPassword=ABC\n",
-                             [](InputScript& s) { s.key('A').wait(100).move_by(40, 0).wait(100).focus_lost(); });
+    // Lock on with a password: each attempt is cancelled in the dialog; the saver must take
+    // new input afterwards and ask again (one request per attempt).
+    WakeOutcome o = run_wake("[Screen Saver.Vorn]\nPWProtected=1\nPassword=ABC\n", [](InputScript& s) {
+        s.key('A').wait(50).key(VK_ESCAPE).wait(50).move_by(40, 0).wait(50).key(VK_ESCAPE).wait(50).focus_lost();
+    });
     EXPECT_EQ(o.exit_code, 0);
     EXPECT_TRUE(o.running_at_700);
     EXPECT_EQ(o.close_requests, 3);

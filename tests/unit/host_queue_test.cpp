@@ -94,7 +94,7 @@ TEST_F(QueueTest, ATimerIsOneMessageHoweverLongItWasDue) {
     EXPECT_EQ(timers, 1);
 }
 
-TEST_F(QueueTest, FiltersLeaveOtherMessagesQueuedAndQuitIgnoresThem) {
+TEST_F(QueueTest, FiltersLeaveOtherMessagesQueuedAndQuitKeepsToItsRange) {
     HWND hwnd = make_window();
     drain();
     PostMessage(hwnd, WM_USER + 1, 0, 0);
@@ -107,8 +107,10 @@ TEST_F(QueueTest, FiltersLeaveOtherMessagesQueuedAndQuitIgnoresThem) {
     ASSERT_TRUE(PeekMessage(&msg, hwnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
     EXPECT_EQ(msg.message, WM_KEYDOWN);
     PostQuitMessage(0);
-    ASSERT_TRUE(PeekMessage(&msg, hwnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
-    EXPECT_EQ(msg.message, WM_QUIT) << "the quit message ignores the filter";
+    // A loop that drops queued mouse input must not drop the quit message with it.
+    EXPECT_FALSE(PeekMessage(&msg, hwnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, hwnd, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT) << "the quit message ignores the window filter";
     std::vector<UINT> rest = drain();
     std::vector<UINT> expected = {WM_USER + 1, WM_KEYDOWN};
     EXPECT_EQ(rest, expected);

@@ -85,7 +85,8 @@ std::optional<InputEvent> MemoryDisplay::wait_event(std::optional<uint64_t> dead
         steps.pop_front();
         if (current.is_call) {
             current.call();
-            continue;
+            // The program looks at its queue again, so what the call posted or ended is seen.
+            return std::nullopt;
         }
         const InputEvent& ev = current.event;
         if (ev.kind == InputKind::MouseMove || ev.kind == InputKind::ButtonDown || ev.kind == InputKind::ButtonUp)

@@ -60,9 +60,10 @@ uint8_t virtual_key(SDL_Keycode key) {
 }
 
 char typed_char(SDL_Keycode key, uint16_t mod) {
-    // Windows makes no character for a key chorded with Ctrl or Alt (those are accelerators
-    // and menu keys), so neither do we.
-    if (mod & (KMOD_CTRL | KMOD_ALT)) return 0;
+    // A key chorded with Ctrl is an accelerator and types nothing here. With Alt it keeps its
+    // character: TranslateMessage turns it into WM_SYSCHAR, which is how Alt+letter reaches a
+    // dialog's mnemonics.
+    if (mod & KMOD_CTRL) return 0;
     const bool shift = (mod & KMOD_SHIFT) != 0;
     switch (key) {
     case SDLK_BACKSPACE: return 8;

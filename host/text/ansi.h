@@ -1,0 +1,13 @@
+// The host's ANSI character set, Windows-1252: which Unicode character each byte of a
+// program's text stands for, so that glyphs can be looked up in a Unicode font.
+#pragma once
+
+#include <cstdint>
+
+namespace host::text {
+
+// The Unicode code point of an ANSI byte; the control bytes map to the C0 controls and
+// the five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) give 0.
+char32_t unicode_of_ansi(uint8_t ansi);
+
+}  // namespace host::text

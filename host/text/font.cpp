@@ -1,0 +1,264 @@
+#include "host/text/font.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "host/diag.h"
+#include "host/kernel/strings.h"
+#include "host/text/ansi.h"
+#include "host/text/font_loader.h"
+
+namespace host::text {
+
+int Font::text_width(std::string_view ansi) const {
+    int width = 0;
+    for (char c : ansi) width += char_width(static_cast<uint8_t>(c));
+    return width;
+}
+
+namespace {
+
+// The VGA system font: a bold 16-pixel cell whose 52-letter average is 8.
+constexpr int kSystemCell = 16;
+constexpr Size kSystemBaseUnits{8, 16};
+constexpr const char* kSystemFamily = "sans-serif";
+
+// A noncharacter no font maps, so its glyph is the font's missing-character box.
+constexpr char32_t kMissing = 0xFFFF;
+
+// The character a byte's glyph is taken from. The control bytes and the bytes Windows-1252
+// leaves undefined have no glyph of their own and show the missing-character box, as 3.1
+// shows its default character for them.
+char32_t glyph_code_point(uint8_t ansi) {
+    const char32_t cp = unicode_of_ansi(ansi);
+    if (cp < 0x20 || cp == 0x7F) return kMissing;
+    // The soft hyphen is drawn as a hyphen: a Unicode renderer draws nothing for it, but a
+    // control text that holds one means it to be seen.
+    if (cp == 0xAD) return '-';
+    return cp;
+}
+
+int advance_of(TTF_Font* ttf, char32_t cp) {
+    int advance = 0;
+    if (TTF_GlyphMetrics32(ttf, cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) return 0;
+    return advance;
+}
+
+// The dialog manager's X base unit for a font: the width of A..Z a..z over 52, rounded to
+// the nearest integer the way it rounds it.
+int average_letter(TTF_Font* ttf) {
+    int sum = 0;
+    for (char32_t c = 'A'; c <= 'Z'; ++c) sum += advance_of(ttf, c) + advance_of(ttf, c + ('a' - 'A'));
+    return (sum / 26 + 1) / 2;
+}
+
+// Renders one glyph in solid (1-bit) mode and keeps its ink as a mask. SDL_ttf puts the pen
+// origin of a lone glyph at x = max(0, -minx) of the surface and the top of the font's line
+// at y = max(0, maxy - ascent), so glyphs that reach left of the pen or above the ascent
+// still fit; the mask is placed back relative to the pen and the cell.
+bool rasterise(TTF_Font* ttf, char32_t cp, int line_top, Glyph& glyph, std::string& error) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    glyph = {};
+    if (TTF_GlyphMetrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        // A glyph the font cannot give is left blank rather than failing the font.
+        return true;
+    }
+    glyph.advance = advance;
+    SDL_Surface* surface = TTF_RenderGlyph32_Solid(ttf, cp, SDL_Color{255, 255, 255, 255});
+    if (!surface) return true;  // nothing to draw, as for a blank
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> holder(surface, SDL_FreeSurface);
+    if (surface->format->BytesPerPixel != 1) {
+        error = "SDL_ttf gave a glyph that is not 8-bit";
+        return false;
+    }
+    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            if (!pixels[y * surface->pitch + x]) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y + 1);
+        }
+    }
+    if (x0 == INT_MAX) return true;
+    const int origin_x = std::max(0, -minx);
+    const int origin_y = std::max(0, maxy - TTF_FontAscent(ttf));
+    glyph.left = x0 - origin_x;
+    glyph.top = y0 - origin_y + line_top;
+    glyph.width = x1 - x0;
+    glyph.height = y1 - y0;
+    glyph.mask.resize(static_cast<size_t>(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            glyph.mask[static_cast<size_t>(y) * glyph.width + x] = pixels[(y0 + y) * surface->pitch + x0 + x] ? 1 : 0;
+        }
+    }
+    return true;
+}
+
+struct FontCache {
+    // What each request (face name and size) resolved to; nullptr once it has failed, so
+    // that it is not tried again.
+    std::map<std::string, const Font*> by_request;
+    // The fonts themselves, by file and size: many face names end up at the same file.
+    std::map<std::string, std::unique_ptr<MaskFont>> by_file;
+    bool reported = false;
+};
+
+FontCache& cache() {
+    static FontCache fonts;
+    return fonts;
+}
+
+const Font* resolve(const std::string& key, const FontRequest& request, const std::string& what) {
+    FontCache& fonts = cache();
+    if (auto it = fonts.by_request.find(key); it != fonts.by_request.end()) return it->second;
+
+    const Font* font = nullptr;
+    std::string error;
+    if (std::optional<FontFile> file = find_font_file(request, error)) {
+        const std::string file_key = file->path + '#' + std::to_string(file->index) + (file->embolden ? "+bold" : "") +
+                                     '@' + std::to_string(request.cell_height) + '/' +
+                                     std::to_string(request.base_units.width);
+        auto it = fonts.by_file.find(file_key);
+        if (it == fonts.by_file.end()) {
+            if (std::unique_ptr<MaskFont> loaded = load_font_file(*file, request, error)) {
+                it = fonts.by_file.emplace(file_key, std::move(loaded)).first;
+            }
+        }
+        if (it != fonts.by_file.end()) font = it->second.get();
+    }
+    // One line is enough: a machine without one font is nearly always a machine without fonts.
+    if (!font && !fonts.reported) {
+        report(what + ": " + error);
+        fonts.reported = true;
+    }
+    fonts.by_request.emplace(key, font);
+    return font;
+}
+
+}  // namespace
+
+FontRequest font_request(std::string_view face_name, int point_size) {
+    if (face_name.empty()) return {kSystemFamily, true, kSystemCell, kSystemBaseUnits};
+    // The cell follows from the character height, 11/13 of the cell as in MS Sans Serif;
+    // the height is the point size at 96 dpi, unrounded so that 8 pt gives 13 and 10 pt 16,
+    // the cells of the bitmap sizes Windows picks. The X base is half the cell (6, 8).
+    // FIXME: sizes other than 8 and 10 pt only follow this rule; their X base is a guess.
+    if (point_size <= 0) point_size = 8;
+    point_size = std::min(point_size, 72);
+    const int cell = (point_size * 96 * 13 + 72 * 11 / 2) / (72 * 11);
+    return {std::string(face_name), false, cell, {cell / 2, cell}};
+}
+
+std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error) {
+    // A configuration of our own, given back as soon as the file is known: fontconfig's
+    // caches are large and only needed for the moment a font is first asked for.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
+        error = "fontconfig could not be set up";
+        return std::nullopt;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::optional<FontFile> found;
+    FcChar8* path = nullptr;
+    int index = 0;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        FcBool embolden = FcFalse;
+        if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) != FcResultMatch) embolden = FcFalse;
+        found = FontFile{reinterpret_cast<const char*>(path), index, embolden == FcTrue};
+    } else {
+        error = "fontconfig knows no installed font for \"" + request.family + "\"" + (request.bold ? " (bold)" : "");
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return found;
+}
+
+std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest& request, std::string& error,
+                                         int* pixel_size) {
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        return nullptr;
+    }
+    // FreeType is needed only while the glyphs are made; ending it then gives its memory back.
+    struct TtfSession {
+        ~TtfSession() { TTF_Quit(); }
+    } session;
+    std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)> ttf(
+        TTF_OpenFontIndex(file.path.c_str(), request.cell_height, file.index), TTF_CloseFont);
+    if (!ttf) {
+        error = "cannot open " + file.path + ": " + TTF_GetError();
+        return nullptr;
+    }
+    // Whole-pixel hinting and no kerning, as a bitmap font of 3.1 would measure.
+    TTF_SetFontHinting(ttf.get(), TTF_HINTING_MONO);
+    TTF_SetFontKerning(ttf.get(), 0);
+    if (file.embolden) TTF_SetFontStyle(ttf.get(), TTF_STYLE_BOLD);
+
+    int size = request.cell_height;
+    for (; size >= 1; --size) {
+        if (TTF_SetFontSize(ttf.get(), size) != 0) {
+            error = "cannot size " + file.path + ": " + TTF_GetError();
+            return nullptr;
+        }
+        if (TTF_FontHeight(ttf.get()) <= request.cell_height && average_letter(ttf.get()) <= request.base_units.width)
+            break;
+    }
+    if (size < 1) {
+        error = file.path + " has no size that fits a " + std::to_string(request.cell_height) + "-pixel cell";
+        return nullptr;
+    }
+    if (pixel_size) *pixel_size = size;
+
+    // The line sits in the cell with the spare rows shared out, the odd one above: that puts
+    // the baseline where 3.1's fonts have it (11 of 13, 13 of 16).
+    const int line_top = (request.cell_height - TTF_FontHeight(ttf.get()) + 1) / 2;
+    FontMetrics metrics;
+    metrics.height = request.cell_height;
+    metrics.ascent = line_top + TTF_FontAscent(ttf.get());
+    metrics.base_units = request.base_units;
+
+    std::array<Glyph, 256> glyphs;
+    for (int ansi = 0; ansi < 256; ++ansi) {
+        if (!rasterise(ttf.get(), glyph_code_point(static_cast<uint8_t>(ansi)), line_top, glyphs[ansi], error)) {
+            return nullptr;
+        }
+    }
+    return std::make_unique<MaskFont>(metrics, std::move(glyphs));
+}
+
+const Font* font_for(std::string_view face_name, int point_size) {
+    if (face_name.empty()) return system_font();
+    const FontRequest request = font_request(face_name, point_size);
+    // Face names compare without regard to case, as the font mapper compares them.
+    std::string key;
+    for (char c : face_name) key += ansi_upper_char(c);
+    key += '/' + std::to_string(request.cell_height);
+    return resolve(key, request,
+                   "no font for \"" + std::string(face_name) + "\" " + std::to_string(point_size) + " pt");
+}
+
+const Font* system_font() { return resolve("", font_request("", 0), "no system font"); }
+
+}  // namespace host::text

@@ -1,0 +1,43 @@
+// How a font request becomes a MaskFont: the fixed sizes a request stands for, the file
+// fontconfig picks for it, and rasterising that file once with SDL_ttf. font_for() and
+// system_font() put these together and keep the results.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/geometry.h"
+#include "host/text/mask_font.h"
+
+namespace host::text {
+
+struct FontRequest {
+    std::string family;  // as fontconfig is asked for it
+    bool bold = false;
+    int cell_height = 0;  // one line of text
+    Size base_units;      // the dialog base units the font stands for
+};
+
+// The request for a template's face name and point size ("" is the system font). Windows
+// 3.1 picks its bitmap fonts by cell, so the sizes are fixed per request, whatever font is
+// installed: MS Sans Serif 8 pt has a 13-pixel cell and base units 6 x 13, the system
+// font 16 and 8 x 16.
+FontRequest font_request(std::string_view face_name, int point_size);
+
+struct FontFile {
+    std::string path;
+    int index = 0;          // the face within a collection file
+    bool embolden = false;  // no bold face installed: the regular one is to be made bold
+};
+// The installed scalable font fontconfig matches for the request's family and weight.
+std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error);
+
+// Opens the file, picks the largest pixel size whose line fits the cell and whose average
+// letter is no wider than the base X unit, and rasterises every ANSI character. nullptr
+// with a reason when the file cannot be used. The chosen pixel size goes to `pixel_size`.
+std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest& request, std::string& error,
+                                         int* pixel_size = nullptr);
+
+}  // namespace host::text

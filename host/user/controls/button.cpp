@@ -1,0 +1,211 @@
+// BUTTON: push buttons and the default push button, pressed with the mouse (with capture)
+// or the space bar; a click tells the parent BN_CLICKED.
+#include "host/runtime.h"
+#include "host/user/controls/controls.h"
+#include "host/user/look.h"
+
+namespace host {
+
+namespace {
+
+struct ButtonState : control::State {
+    bool pressed = false;   // drawn pushed in
+    bool tracking = false;  // the left button went down on it and is held
+    bool space = false;     // the space bar went down on it
+    bool focused = false;
+    WORD check = 0;
+};
+
+ButtonState* state(HWND hwnd) { return current_runtime()->windows().state_of<ButtonState>(hwnd); }
+
+DWORD kind(const Window& w) { return w.style & 0x0F; }
+
+void set_pressed(HWND hwnd, ButtonState& s, bool pressed) {
+    if (s.pressed == pressed) return;
+    s.pressed = pressed;
+    control::invalidate(hwnd);
+}
+
+void click(HWND hwnd) {
+    Window* w = current_runtime()->windows().get(hwnd);
+    if (!w) return;
+    ButtonState* s = state(hwnd);
+    // An automatic check box changes its state before the parent hears of the click.
+    if (s && (kind(*w) == BS_AUTOCHECKBOX)) {
+        s->check = s->check ? 0 : 1;
+        control::invalidate(hwnd);
+    }
+    control::notify(hwnd, BN_CLICKED);
+}
+
+void paint_push(Canvas& c, const Rect& r, const Window& w, const ButtonState& s, const text::Font* font) {
+    // The corners outside the rounded border show the dialog behind.
+    c.fill(r, look::sys(COLOR_WINDOW));
+    look::ButtonFace face;
+    face.is_default = kind(w) == BS_DEFPUSHBUTTON;
+    face.pressed = s.pressed;
+    face.focused = s.focused;
+    face.enabled = w.enabled();
+    look::push_button(c, r, w.text, font, face);
+}
+
+// The style's low bits pick the paint routine.
+// FIXME: check boxes, radio buttons and group boxes are drawn as push buttons for now.
+struct Painter {
+    DWORD style;
+    void (*paint)(Canvas&, const Rect&, const Window&, const ButtonState&, const text::Font*);
+};
+constexpr Painter painters[] = {
+    {BS_PUSHBUTTON, paint_push},
+    {BS_DEFPUSHBUTTON, paint_push},
+};
+
+void paint(HWND hwnd) {
+    Runtime& rt = *current_runtime();
+    Window* w = rt.windows().get(hwnd);
+    ButtonState* s = state(hwnd);
+    control::Paint p(hwnd);
+    auto paint_fn = paint_push;
+    for (const Painter& painter : painters) {
+        if (painter.style == kind(*w)) paint_fn = painter.paint;
+    }
+    paint_fn(p.canvas(), p.client(), *w, *s, control::font_of(rt, hwnd));
+}
+
+LRESULT dlg_code(const Window& w) {
+    switch (kind(w)) {
+    case BS_PUSHBUTTON:
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX:
+        return DLGC_STATIC;
+    default:
+        return DLGC_BUTTON;
+    }
+}
+
+LRESULT mouse(HWND hwnd, UINT msg, LPARAM lParam) {
+    Runtime& rt = *current_runtime();
+    ButtonState* s = state(hwnd);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int x = static_cast<int16_t>(LOWORD(lParam));
+    int y = static_cast<int16_t>(HIWORD(lParam));
+    bool inside = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        if (!(s = state(hwnd))) return 0;
+        SetCapture(hwnd);
+        s->tracking = true;
+        set_pressed(hwnd, *s, true);
+        break;
+    case WM_MOUSEMOVE:
+        // While held, the button shows pushed only with the cursor on it.
+        if (s->tracking) set_pressed(hwnd, *s, inside);
+        break;
+    case WM_LBUTTONUP:
+        if (!s->tracking) break;
+        s->tracking = false;
+        if (rt.windows().capture() == hwnd) ReleaseCapture();
+        set_pressed(hwnd, *s, false);
+        if (inside) click(hwnd);
+        break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Runtime* rt = current_runtime();
+    if (!rt) return 0;
+    Window* w = rt->windows().get(hwnd);
+    if (!w) return 0;
+    ButtonState* s = state(hwnd);
+    switch (msg) {
+    case WM_NCCREATE:
+        w->state = std::make_unique<ButtonState>();
+        return TRUE;
+    case WM_SETFONT:
+        if (s) s->font = static_cast<HFONT>(wParam);
+        if (LOWORD(lParam)) control::invalidate(hwnd);
+        return 0;
+    case WM_GETDLGCODE:
+        return dlg_code(*w);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paint(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return mouse(hwnd, WM_LBUTTONDOWN, lParam);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        return mouse(hwnd, msg, lParam);
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && s && !s->tracking) {
+            s->space = true;
+            set_pressed(hwnd, *s, true);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && s && s->space) {
+            s->space = false;
+            set_pressed(hwnd, *s, false);
+            click(hwnd);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        if (s) s->focused = true;
+        control::invalidate(hwnd);
+        return 0;
+    case WM_KILLFOCUS:
+        if (s) {
+            s->focused = false;
+            s->space = false;
+            if (s->tracking && rt->windows().capture() == hwnd) ReleaseCapture();
+            s->tracking = false;
+            s->pressed = false;
+        }
+        control::invalidate(hwnd);
+        return 0;
+    case WM_ENABLE:
+        control::invalidate(hwnd);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        control::invalidate(hwnd);
+        return r;
+    }
+    case BM_SETSTYLE:
+        w->style = (w->style & ~0x0FUL) | (wParam & 0x0F);
+        if (LOWORD(lParam)) control::invalidate(hwnd);
+        return 0;
+    case BM_SETSTATE:
+        if (s) set_pressed(hwnd, *s, wParam != 0);
+        return 0;
+    case BM_GETSTATE:
+        return s ? (s->check | (s->pressed ? 0x0004 : 0) | (s->focused ? 0x0008 : 0)) : 0;
+    case BM_SETCHECK:
+        if (s && s->check != wParam) {
+            s->check = static_cast<WORD>(wParam);
+            control::invalidate(hwnd);
+        }
+        return 0;
+    case BM_GETCHECK:
+        return s ? s->check : 0;
+    case button_click_message:
+        click(hwnd);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,49 @@
+#include "host/user/controls/controls.h"
+
+#include "host/runtime.h"
+
+namespace host {
+
+void register_control_classes(WindowManager& wm) {
+    static constexpr struct {
+        const char* name;
+        WNDPROC proc;
+    } classes[] = {{"STATIC", static_proc}, {"BUTTON", button_proc}, {"EDIT", edit_proc}};
+    for (const auto& c : classes) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = c.proc;
+        wc.lpszClassName = c.name;
+        wc.hCursor = LoadCursor(0, IDC_ARROW);
+        wm.register_class(wc);
+    }
+}
+
+namespace control {
+
+void notify(HWND hwnd, WORD code) {
+    Runtime* rt = current_runtime();
+    Window* w = rt ? rt->windows().get(hwnd) : nullptr;
+    if (!w || !w->parent) return;
+    SendMessage(w->parent, WM_COMMAND, w->id, MAKELPARAM(hwnd, code));
+}
+
+const text::Font* font_of(Runtime& rt, HWND hwnd) {
+    State* s = rt.windows().state_of<State>(hwnd);
+    HFONT f = s && s->font ? s->font : rt.gdi().stock_object(SYSTEM_FONT);
+    return rt.gdi().font_of(f);
+}
+
+void invalidate(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+
+Paint::Paint(HWND hwnd)
+    : m_hwnd(hwnd), m_ps(), m_canvas(current_runtime()->gdi(), BeginPaint(hwnd, &m_ps)) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    m_client = {rc.left, rc.top, rc.right, rc.bottom};
+}
+
+Paint::~Paint() { EndPaint(m_hwnd, &m_ps); }
+
+}  // namespace control
+
+}  // namespace host

@@ -1,0 +1,54 @@
+// The built-in control classes: "STATIC", "BUTTON" and "EDIT", one window procedure and one
+// state struct each, in a file of their own.
+#pragma once
+
+#include "host/gdi/canvas.h"
+#include "host/user/window_manager.h"
+#include "host/win16.h"
+
+namespace host {
+
+class Runtime;
+
+void register_control_classes(WindowManager& wm);
+
+// Clicks a button as the space bar would (the dialog manager's mnemonics use it).
+constexpr UINT button_click_message = 0x7FF0;
+
+LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+namespace control {
+
+// What every control keeps: the font the dialog gave it.
+struct State : WindowState {
+    HFONT font = 0;
+};
+
+// Tells the parent about an event: WM_COMMAND with the control's id, its handle and the code.
+void notify(HWND hwnd, WORD code);
+// The control's font (the system font until WM_SETFONT gives another).
+const text::Font* font_of(Runtime& rt, HWND hwnd);
+void invalidate(HWND hwnd);
+
+// A paint pass: BeginPaint, a canvas on the control's client area, EndPaint.
+class Paint {
+public:
+    explicit Paint(HWND hwnd);
+    ~Paint();
+    Paint(const Paint&) = delete;
+    Paint& operator=(const Paint&) = delete;
+    Canvas& canvas() { return m_canvas; }
+    Rect client() const { return m_client; }
+
+private:
+    HWND m_hwnd;
+    PAINTSTRUCT m_ps;
+    Canvas m_canvas;
+    Rect m_client;
+};
+
+}  // namespace control
+
+}  // namespace host

@@ -1,0 +1,106 @@
+// STATIC: text that labels other controls (word-wrapped, "&" mnemonics underlined) and the
+// message box's icon. It takes no input.
+#include "host/runtime.h"
+#include "host/text/draw_text.h"
+#include "host/user/controls/controls.h"
+#include "host/user/look.h"
+
+namespace host {
+
+namespace {
+
+struct StaticState : control::State {
+    HICON icon = 0;
+};
+
+StaticState* state(HWND hwnd) { return current_runtime()->windows().state_of<StaticState>(hwnd); }
+
+void paint_text(Canvas& c, const Rect& r, const Window& w, const text::Font* font, unsigned align) {
+    unsigned flags = align;
+    if (w.style & SS_NOPREFIX) flags |= text::DrawNoPrefix;
+    c.text(font, r, w.text, flags, look::sys(COLOR_WINDOWTEXT));
+}
+
+void paint_icon(Canvas& c, const Rect&, const Window& w, const text::Font*, unsigned) {
+    StaticState* s = state(w.hwnd);
+    if (s && s->icon == exclamation_icon) look::exclamation_icon(c, {0, 0});
+}
+
+// The style's low bits pick the paint routine.
+struct Painter {
+    DWORD style;
+    void (*paint)(Canvas&, const Rect&, const Window&, const text::Font*, unsigned);
+    unsigned align;
+};
+constexpr Painter painters[] = {
+    {SS_LEFT, paint_text, text::DrawLeft | text::DrawWordBreak},
+    {SS_CENTER, paint_text, text::DrawCenter | text::DrawWordBreak},
+    {SS_RIGHT, paint_text, text::DrawRight | text::DrawWordBreak},
+    {SS_ICON, paint_icon, 0},
+    {SS_SIMPLE, paint_text, text::DrawLeft | text::DrawSingleLine},
+    {SS_LEFTNOWORDWRAP, paint_text, text::DrawLeft | text::DrawSingleLine},
+};
+
+void paint(HWND hwnd) {
+    Runtime& rt = *current_runtime();
+    Window* w = rt.windows().get(hwnd);
+    control::Paint p(hwnd);
+    // The background is the parent's window colour, as WM_CTLCOLOR gives it by default.
+    p.canvas().fill(p.client(), look::sys(COLOR_WINDOW));
+    DWORD kind = w->style & 0x0F;
+    for (const Painter& painter : painters) {
+        if (painter.style == kind) {
+            painter.paint(p.canvas(), p.client(), *w, control::font_of(rt, hwnd), painter.align);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Runtime* rt = current_runtime();
+    if (!rt) return 0;
+    Window* w = rt->windows().get(hwnd);
+    if (!w) return 0;
+    switch (msg) {
+    case WM_NCCREATE:
+        w->state = std::make_unique<StaticState>();
+        return TRUE;
+    case WM_SETFONT:
+        if (StaticState* s = state(hwnd)) s->font = static_cast<HFONT>(wParam);
+        if (LOWORD(lParam)) control::invalidate(hwnd);
+        return 0;
+    case STM_SETICON: {
+        StaticState* s = state(hwnd);
+        if (!s) return 0;
+        HICON old = s->icon;
+        s->icon = static_cast<HICON>(wParam);
+        control::invalidate(hwnd);
+        return old;
+    }
+    case STM_GETICON:
+        return state(hwnd) ? state(hwnd)->icon : 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paint(hwnd);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        control::invalidate(hwnd);
+        return r;
+    }
+    case WM_ENABLE:
+        control::invalidate(hwnd);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,44 @@
+// The Windows 3.1 look, drawn in one place: the modal frame and caption, push buttons with
+// their bevels and the default button's heavy border, the focus rectangle, edit borders,
+// and the exclamation icon. Every control and frame calls these, so the look can be
+// tested alone and changed here.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "host/gdi/canvas.h"
+#include "host/geometry.h"
+#include "host/text/font.h"
+
+namespace host::look {
+
+// The colour of a system colour index as a framebuffer value.
+uint32_t sys(int color_index);
+
+// A dialog's non-client area: the black edge, the four-pixel band and, for a window with
+// a caption, the caption bar with its title and the system-menu box. `window` is the whole
+// window in the canvas's coordinates.
+void modal_frame(Canvas& c, const Rect& window, bool active);
+void caption(Canvas& c, const Rect& bar, std::string_view title, bool active, bool system_menu);
+// The caption bar's place inside a window with a modal frame.
+Rect caption_bar(const Rect& window);
+
+struct ButtonFace {
+    bool is_default = false;  // the heavy black border
+    bool pressed = false;
+    bool focused = false;
+    bool enabled = true;
+};
+void push_button(Canvas& c, const Rect& r, std::string_view text, const text::Font* font, const ButtonFace& face);
+
+// The dotted focus rectangle: every other pixel of a one-pixel outline.
+void focus_rect(Canvas& c, const Rect& r);
+
+// A 1-pixel black border with a white inside.
+void edit_frame(Canvas& c, const Rect& r);
+
+// The 32 x 32 exclamation icon: a yellow disc outlined in black with a black "!".
+void exclamation_icon(Canvas& c, Point top_left);
+
+}  // namespace host::look

@@ -1,0 +1,109 @@
+// MessageBox: a dialog built by the dialog manager from the same controls as any other,
+// laid out in the system font and centred on the screen, with the icon at the top left,
+// the text beside it and one row of equal buttons.
+#include <algorithm>
+#include <vector>
+
+#include "host/runtime.h"
+#include "host/text/draw_text.h"
+#include "host/text/font.h"
+#include "host/user/dialog.h"
+#include "host/win16.h"
+
+namespace {
+
+constexpr int margin = 12;
+constexpr int icon_size = 32;
+constexpr int icon_gap = 16;
+constexpr int button_width = 80;
+constexpr int button_height = 26;
+constexpr int button_gap = 6;
+
+struct ButtonDef {
+    int id;
+    const char* text;
+};
+
+std::vector<ButtonDef> buttons_for(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+        return {{IDOK, "OK"}};
+    }
+}
+
+// A button ends the box with its own id. Esc and Close send IDCANCEL, which ends it only
+// when the box has a Cancel button: a box with OK alone waits for OK.
+BOOL CALLBACK message_box_proc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        if (GetDlgItem(hDlg, static_cast<int>(wParam))) EndDialog(hDlg, static_cast<int>(wParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle) {
+    host::Runtime* rt = host::current_runtime();
+    if (!rt || !rt->display()) return 0;
+    if (hwndParent && !IsWindow(hwndParent)) return 0;
+    std::string text = lpszText ? lpszText : "";
+    host::DialogLayout layout;
+    layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    if ((fuStyle & MB_MODEMASK) == MB_SYSTEMMODAL) layout.style |= DS_SYSMODAL;
+    layout.caption = lpszTitle ? lpszTitle : "Error";
+    layout.centered = true;
+
+    bool has_icon = (fuStyle & MB_ICONMASK) == MB_ICONEXCLAMATION;
+    int text_left = has_icon ? margin + icon_size + icon_gap : margin;
+    host::Size screen = rt->screen_size();
+    int wrap = std::max(160, screen.width * 5 / 8 - text_left - margin);
+    host::Size extent{0, 16};
+    if (const host::text::Font* font = host::text::system_font())
+        extent = host::text::measure_text(*font, text, wrap, host::text::DrawWordBreak | host::text::DrawNoPrefix);
+    int text_top = margin;
+    if (has_icon && extent.height < icon_size) text_top += (icon_size - extent.height) / 2;
+    int content_bottom = std::max(text_top + extent.height, has_icon ? margin + icon_size : 0);
+
+    std::vector<ButtonDef> buttons = buttons_for(fuStyle);
+    int n = static_cast<int>(buttons.size());
+    int row = n * button_width + (n - 1) * button_gap;
+    int width = std::max(text_left + extent.width + margin, row + 2 * margin);
+    int buttons_top = content_bottom + margin;
+    layout.client = host::Rect::from_size(0, 0, width, buttons_top + button_height + margin);
+
+    if (has_icon) {
+        layout.icon = LoadIcon(0, IDI_EXCLAMATION);
+        layout.items.push_back({-1, "STATIC", "", host::Rect::from_size(margin, margin, icon_size, icon_size),
+                                SS_ICON | WS_CHILD | WS_VISIBLE});
+    }
+    layout.items.push_back({-1, "STATIC", text, host::Rect::from_size(text_left, text_top, extent.width + 1, extent.height),
+                            SS_LEFT | SS_NOPREFIX | WS_GROUP | WS_CHILD | WS_VISIBLE});
+    int default_index = static_cast<int>((fuStyle & MB_DEFMASK) >> 8);
+    if (default_index >= n) default_index = 0;
+    int x = (width - row) / 2;
+    for (int i = 0; i < n; ++i) {
+        DWORD style = (i == default_index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_CHILD | WS_VISIBLE;
+        if (i == 0) style |= WS_GROUP;
+        layout.items.push_back({buttons[i].id, "BUTTON", buttons[i].text,
+                                host::Rect::from_size(x, buttons_top, button_width, button_height), style});
+        x += button_width + button_gap;
+    }
+    MessageBeep(fuStyle & MB_ICONMASK);
+    int result = host::run_modal_dialog(*rt, layout, hwndParent, message_box_proc, 0);
+    return result < 0 ? 0 : result;
+}

@@ -1,0 +1,156 @@
+// The dialog manager's modal loop on the memory display: the order of owner and dialog
+// messages, EndDialog from WM_INITDIALOG, closing, system-modal input and MessageBox.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/display/memory/memory_display.h"
+#include "host/runtime.h"
+#include "host/user/window_manager.h"
+
+namespace {
+
+using host::InputScript;
+using host::MouseButton;
+
+const DLGITEMTEMPLATE16 items[] = {
+    {IDOK, "BUTTON", "OK", 4, 4, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_CHILD | WS_VISIBLE},
+};
+const DLGTEMPLATE16 plain = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 100, 60, 60, 24, "Plain", 8,
+                             "MS Sans Serif", items, 1};
+const DLGTEMPLATE16 sysmodal = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_SYSMODAL, 100, 60, 60, 24,
+                                "Modal", 8, "MS Sans Serif", items, 1};
+const RESOURCE16 resources[] = {{RT_DIALOG, "PLAIN", &plain}, {RT_DIALOG, "SYSMODAL", &sysmodal}, {0, 0, 0}};
+
+struct Logged {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+};
+
+std::vector<Logged>* g_log = nullptr;
+std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> g_dialog;
+
+BOOL CALLBACK TestDialogProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_dialog ? g_dialog(h, m, w, l) : FALSE; }
+
+LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+class DialogTest : public testing::Test {
+protected:
+    DialogTest() : display({640, 480}, script), runtime(display, host::Presentation::Windowed) {
+        runtime.set_resources(resources);
+        runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM) { log.push_back({h, m, w}); });
+        WNDCLASS wc{};
+        wc.lpfnWndProc = OwnerProc;
+        wc.lpszClassName = "Owner";
+        RegisterClass(&wc);
+    }
+    ~DialogTest() override {
+        // The windows left are destroyed with the runtime, after the log has gone.
+        runtime.set_message_hook(nullptr);
+        g_dialog = nullptr;
+    }
+
+    HWND make_owner(int x = 0) { return CreateWindow("Owner", "", WS_POPUP | WS_VISIBLE, x, 0, 300, 300, 0, 0, 0, 0); }
+
+    // The position in the log of the first `msg` to `hwnd` (with this wParam, if given).
+    int at(HWND hwnd, UINT msg, int wParam = -1) const {
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].hwnd == hwnd && log[i].msg == msg && (wParam < 0 || log[i].wParam == static_cast<WPARAM>(wParam)))
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    InputScript script;
+    host::MemoryDisplay display;
+    host::Runtime runtime;
+    std::vector<Logged> log;
+};
+
+TEST_F(DialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledBeforeItIsHidden) {
+    HWND owner = make_owner();
+    HWND dlg = 0;
+    bool owner_enabled_inside = true;
+    g_dialog = [&](HWND h, UINT m, WPARAM, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) dlg = h;
+        return m == WM_INITDIALOG;
+    };
+    script.at(10).call([&] { owner_enabled_inside = IsWindowEnabled(owner); }).key(VK_RETURN);
+    g_dialog = [&, inner = g_dialog](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == WM_COMMAND && w == IDOK) EndDialog(h, 42);
+        return inner(h, m, w, l) || m == WM_COMMAND;
+    };
+    EXPECT_EQ(DialogBox(0, "PLAIN", owner, TestDialogProc), 42);
+    EXPECT_FALSE(owner_enabled_inside);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    ASSERT_NE(dlg, 0);
+    EXPECT_LT(at(dlg, WM_INITDIALOG), at(owner, WM_ENABLE, FALSE));
+    EXPECT_LT(at(owner, WM_ENABLE, FALSE), at(dlg, WM_SHOWWINDOW, TRUE));
+    EXPECT_LT(at(owner, WM_ENABLE, TRUE), at(dlg, WM_SHOWWINDOW, FALSE)) << "enabled before the dialog is hidden";
+    EXPECT_LT(at(dlg, WM_SHOWWINDOW, FALSE), at(dlg, WM_DESTROY));
+    EXPECT_EQ(GetActiveWindow(), owner) << "the activation goes back to the owner";
+    EXPECT_EQ(runtime.windows().count(), 1);
+}
+
+TEST_F(DialogTest, EndDialogInInitDialogEndsItBeforeItIsShown) {
+    HWND dlg = 0;
+    g_dialog = [&](HWND h, UINT m, WPARAM, LPARAM) -> BOOL {
+        if (m == WM_INITDIALOG) {
+            dlg = h;
+            EndDialog(h, 5);
+        }
+        return m == WM_INITDIALOG;
+    };
+    EXPECT_EQ(DialogBox(0, "PLAIN", 0, TestDialogProc), 5);
+    EXPECT_EQ(at(dlg, WM_SHOWWINDOW), -1);
+    EXPECT_EQ(runtime.windows().count(), 0);
+}
+
+TEST_F(DialogTest, ClosingTheDialogIsItsCancel) {
+    std::vector<WPARAM> commands;
+    g_dialog = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+        if (m == WM_COMMAND) {
+            commands.push_back(w);
+            EndDialog(h, 0);
+        }
+        return m == WM_INITDIALOG || m == WM_COMMAND;
+    };
+    script.at(10).key_down(VK_MENU).key(VK_F4).key_up(VK_MENU);
+    EXPECT_EQ(DialogBox(0, "PLAIN", 0, TestDialogProc), 0);
+    EXPECT_EQ(commands, std::vector<WPARAM>{IDCANCEL}) << "Alt+F4 closes through IDCANCEL; the dialog decides";
+}
+
+TEST_F(DialogTest, ASystemModalDialogTakesAllInput) {
+    for (const char* name : {"PLAIN", "SYSMODAL"}) {
+        SCOPED_TRACE(name);
+        log.clear();
+        HWND other = make_owner(320);
+        // The dialog has no owner, so only system-modality keeps the other window's input away.
+        g_dialog = [](HWND h, UINT m, WPARAM, LPARAM) -> BOOL {
+            if (m == WM_COMMAND) EndDialog(h, 1);
+            return m == WM_INITDIALOG || m == WM_COMMAND;
+        };
+        script.wait(10).move_to(500, 200).click().wait(10).key(VK_RETURN);
+        EXPECT_EQ(DialogBox(0, name, 0, TestDialogProc), 1);
+        bool clicked = at(other, WM_LBUTTONDOWN) >= 0;
+        EXPECT_EQ(clicked, std::string(name) == "PLAIN");
+        DestroyWindow(other);
+    }
+}
+
+TEST_F(DialogTest, AMessageBoxWithOkIgnoresEscAndEndsOnEnter) {
+    HWND box = 0;
+    bool still_up_after_esc = false;
+    script.at(10).call([&] { box = GetActiveWindow(); }).key(VK_ESCAPE).wait(10).call([&] { still_up_after_esc = IsWindow(box); });
+    script.key(VK_RETURN);
+    host::Rect r;
+    script.at(5).call([&] { r = runtime.windows().get(GetActiveWindow())->rect; });
+    EXPECT_EQ(MessageBox(0, "Text", "Caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    EXPECT_TRUE(still_up_after_esc);
+    EXPECT_EQ(r.left + r.right, 640) << "centred across the screen";
+    EXPECT_EQ(runtime.windows().count(), 0);
+}
+
+}  // namespace
