@@ -11,8 +11,8 @@
 //       milliseconds from the moment the X server has the input until the process has ended.
 //   vorn_bench_probe dialog PROGRAM [ARG...]
 //       starts PROGRAM, waits for its first frame, presses a key and waits up to 2 s for a
-//       dialog (a row across the middle of the screen that is no longer one colour from edge
-//       to edge, as every row of a saver's frame is); prints the peak resident memory in KiB
+//       dialog (a row that is no longer one colour from edge to edge, as every row of a
+//       saver's frame is); prints the peak resident memory in KiB
 //       (VmHWM) and 1 when a dialog appeared, 0 when none did; then ends it with SIGTERM.
 //
 // The program's standard error goes to this one's; the exit code is 0 when the figure was
@@ -255,9 +255,9 @@ int dialog_peak(Server& x, char** argv) {
     bool dialog = false;
     const auto give_up = Clock::now() + 2s;
     while (!dialog && Clock::now() < give_up && child.running()) {
-        const int h = x.height();
-        dialog = x.row_mixed(h / 2) || x.row_mixed(h / 3) || x.row_mixed(2 * h / 3);
-        std::this_thread::sleep_for(5ms);
+        // One row in the middle of each 8-pixel band.
+        for (int y = 4; y < x.height() && !dialog; y += 8) dialog = x.row_mixed(y);
+        std::this_thread::sleep_for(20ms);
     }
     // A little longer, so that the dialog has drawn itself and its font is loaded.
     if (dialog) std::this_thread::sleep_for(300ms);
