@@ -6,7 +6,10 @@
 #include <X11/Xatom.h>
 #endif
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string_view>
@@ -63,17 +66,25 @@ std::string no_display_reason() {
     return reason;
 }
 
+// The X connection SDL draws through, or nullptr on another desktop (Wayland).
+::Display* x11_connection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
+#else
+    (void)window;
+#endif
+    return nullptr;
+}
+
 // True unless the desktop is a bare X server. A window manager that follows the desktop
 // conventions names a window of its own on the root window; without one, nobody answers a
 // full-screen request, and SDL waits a tenth of a second for the answer, both when the window
 // appears and when it goes.
 bool window_manager_present(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info)) return true;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (info.subsystem == SDL_SYSWM_X11) {
-        ::Display* x = info.info.x11.display;
+    if (::Display* x = x11_connection(window)) {
         const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
         if (check == None) return false;
         Atom type = None;
@@ -85,6 +96,8 @@ bool window_manager_present(SDL_Window* window) {
         if (data) XFree(data);
         return status == Success && type == XA_WINDOW && count == 1;
     }
+#else
+    (void)window;
 #endif
     return true;  // a Wayland compositor, or another desktop, manages every window
 }
@@ -119,6 +132,9 @@ private:
         present(std::span<const Rect>(&all, 1));
     }
     std::optional<InputEvent> translate(const SDL_Event& e);
+    // Sleeps until the desktop has something for SDL or `timeout_ms` (-1: no limit) passed;
+    // false when the video subsystem is gone.
+    bool sleep_for_input(int timeout_ms);
     std::optional<InputEvent> mouse_event(InputKind kind, int x, int y, MouseButton button = MouseButton::Left);
 
     RealClock m_clock;
@@ -135,6 +151,11 @@ private:
     bool m_direct = false;
     std::vector<uint32_t> m_shadow;
     bool m_lost = false;  // the screen's contents are gone and the host has not been told yet
+    // The X connection's socket, or -1 off X11. The display sleeps on it itself rather than
+    // in SDL_WaitEvent: while SDL waits, every event it takes in makes it send a wake-up
+    // message to its window over a second connection, and one still on its way when the
+    // window is destroyed is refused by the X server, which ends the process.
+    int m_x11_socket = -1;
     std::vector<SDL_Rect> m_update_rects;
     Point m_cursor;
 };
@@ -170,7 +191,11 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
         error = no_display_reason();
         return false;
     }
-    return create_window(presentation, desktop, error) && attach_surface(error);
+    if (!create_window(presentation, desktop, error) || !attach_surface(error)) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (::Display* x = x11_connection(m_window)) m_x11_socket = ConnectionNumber(x);
+#endif
+    return true;
 }
 
 bool SdlDisplay::create_window(Presentation presentation, Size desktop, std::string& error) {
@@ -291,8 +316,18 @@ void SdlDisplay::set_input_grab(bool grab) {
     SDL_SetWindowKeyboardGrab(m_window, grab ? SDL_TRUE : SDL_FALSE);
 }
 
+bool SdlDisplay::sleep_for_input(int timeout_ms) {
+    if (m_x11_socket < 0) return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0 || SDL_WasInit(SDL_INIT_VIDEO);
+    pollfd p{m_x11_socket, POLLIN, 0};
+    // A signal (SIGTERM, SIGINT) ends the sleep too; SDL turns it into SDL_QUIT on the pump.
+    if (poll(&p, 1, timeout_ms) < 0 && errno != EINTR) return false;
+    return (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+}
+
 std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadline_ms) {
     SDL_Event e;
+    // Set once SDL's pump has taken in everything the desktop has sent, so that nothing waits
+    // unseen in a queue while we sleep.
     bool pumped = false;
     for (;;) {
         if (m_lost) {
@@ -302,27 +337,23 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
         // What SDL already holds comes first, even when the deadline has passed, so input is
         // never starved by a busy timer. Taking it does not pump SDL's events again: a round
         // of the pump costs system calls, and the loop asks here several times a tick.
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+            // Translating may talk to the X server (an expose presents), which can queue more.
+            pumped = false;
             if (auto event = translate(e)) return event;
-        if (!deadline_ms) {
-            // An error here means the video subsystem is gone; waiting again would spin.
-            if (!SDL_WaitEvent(&e)) return InputEvent{.kind = InputKind::Quit};
-        } else {
-            const uint64_t now = m_clock.now_ms();
-            if (now >= *deadline_ms) {
-                if (pumped) return std::nullopt;
-                // Only a look at what has arrived: one round of the pump, and what it brought.
-                SDL_PumpEvents();
-                pumped = true;
-                continue;
-            }
-            const uint64_t wait = std::min<uint64_t>(*deadline_ms - now, INT_MAX);
-            if (!SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
-                pumped = true;  // the wait pumps as it ends
-                continue;
-            }
         }
-        if (auto event = translate(e)) return event;
+        int timeout = -1;
+        if (deadline_ms) {
+            const uint64_t now = m_clock.now_ms();
+            // Past the deadline this is only a look at what has arrived.
+            if (now >= *deadline_ms && pumped) return std::nullopt;
+            timeout = static_cast<int>(std::min<uint64_t>(*deadline_ms > now ? *deadline_ms - now : 0, INT_MAX));
+        }
+        // Sleep only once the pump has come back empty; an error means the desktop is gone,
+        // and sleeping again would spin.
+        if (pumped && !sleep_for_input(timeout)) return InputEvent{.kind = InputKind::Quit};
+        SDL_PumpEvents();
+        pumped = true;
     }
 }
 
