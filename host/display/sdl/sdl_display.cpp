@@ -102,6 +102,27 @@ bool window_manager_present(SDL_Window* window) {
     return true;  // a Wayland compositor, or another desktop, manages every window
 }
 
+// Asks the window manager to show a window full screen from the moment it appears, as a
+// property set before it is mapped. SDL's own request (SDL_SetWindowFullscreen) is made after
+// mapping and waits a tenth of a second for the window to change, both as it appears and as
+// it goes, even when the window already covers the screen; a saver must be up and gone at
+// once. On desktops other than X11 SDL's request is what there is.
+void ask_for_full_screen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        ::Display* x = info.info.x11.display;
+        const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+        Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&full_screen), 1);
+        return;
+    }
+#endif
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 class SdlDisplay final : public Display {
 public:
     ~SdlDisplay() override;
@@ -206,12 +227,12 @@ bool SdlDisplay::create_window(Presentation presentation, Size desktop, std::str
             return false;
         }
         // A borderless window at the screen's bounds covers a bare X server, where nobody
-        // would answer a full-screen request. Under a window manager it is also made full
-        // screen, before it appears, so that panels and docks go behind it.
+        // would answer a full-screen request. Under a window manager it is also asked for
+        // full screen, before it appears, so that panels and docks go behind it.
         m_window = SDL_CreateWindow(module_name().c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (m_window) {
-            if (window_manager_present(m_window)) SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            if (window_manager_present(m_window)) ask_for_full_screen(m_window);
             SDL_ShowWindow(m_window);
         }
         m_screen = {bounds.w, bounds.h};
