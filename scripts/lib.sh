@@ -31,11 +31,14 @@ VORN_PACKAGES=(
 )
 
 # Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,
-# heaptrack for the heap.
+# heaptrack for the heap, and openbox (with xprop to see it is up) as a window manager to
+# time start and exit under.
 VORN_BENCH_PACKAGES=(
     time
     linux-perf
     heaptrack
+    openbox
+    x11-utils
 )
 
 vorn_say() {
