@@ -10,9 +10,9 @@ namespace host {
 
 namespace {
 
-// Four pixels in one 16-byte store. may_alias: the framebuffer is an array of uint32_t,
-// written through these.
-using Quad = uint32_t __attribute__((vector_size(16), may_alias, aligned(4)));
+// Eight pixels: one 32-byte store where the processor has AVX2, two 16-byte ones otherwise.
+// may_alias: the framebuffer is an array of uint32_t, written through these.
+using Octet = uint32_t __attribute__((vector_size(32), may_alias, aligned(4)));
 
 // The framebuffer is written by the host and read by the display (the X server, for SDL),
 // never read back here. When it is larger than the caches near the core (a full-HD screen
@@ -23,17 +23,22 @@ using Quad = uint32_t __attribute__((vector_size(16), may_alias, aligned(4)));
 constexpr size_t streaming_surface_bytes = size_t{4} << 20;
 constexpr size_t streaming_run = 1024;
 
+// The x86-64 baseline has 16-byte vectors only; the loader picks the AVX2 copy where the
+// processor has it, which fills a cached run about a third faster.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void fill_cached(uint32_t* p, size_t count, uint32_t pixel) {
-    while (count != 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) {
+    while (count != 0 && (reinterpret_cast<uintptr_t>(p) & 31) != 0) {
         *p++ = pixel;
         --count;
     }
-    const Quad four = {pixel, pixel, pixel, pixel};
-    Quad* v = reinterpret_cast<Quad*>(p);
-    const size_t quads = count / 4;
-    for (size_t i = 0; i < quads; ++i) v[i] = four;
-    p += quads * 4;
-    for (count %= 4; count != 0; --count) *p++ = pixel;
+    const Octet eight = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+    Octet* v = reinterpret_cast<Octet*>(p);
+    const size_t octets = count / 8;
+    for (size_t i = 0; i < octets; ++i) v[i] = eight;
+    p += octets * 8;
+    for (count %= 8; count != 0; --count) *p++ = pixel;
 }
 
 #if defined(__SSE2__)
