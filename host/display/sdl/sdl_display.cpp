@@ -133,7 +133,10 @@ public:
     void present(std::span<const Rect> changed) override;
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
     Point cursor_pos() const override { return m_cursor; }
-    void set_cursor_visible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+    void set_cursor_visible(bool visible) override {
+        m_drained = false;
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
     void set_input_grab(bool grab) override;
     Clock& clock() override { return m_clock; }
 
@@ -177,6 +180,9 @@ private:
     // message to its window over a second connection, and one still on its way when the
     // window is destroyed is refused by the X server, which ends the process.
     int m_x11_socket = -1;
+    // True while SDL's pump has taken in everything the desktop sent and nothing has talked to
+    // the X server since (a reply read can queue events that the socket no longer shows).
+    bool m_drained = false;
     std::vector<SDL_Rect> m_update_rects;
     Point m_cursor;
 };
@@ -302,6 +308,7 @@ Surface SdlDisplay::surface() {
 }
 
 bool SdlDisplay::show(std::span<const Rect> changed) {
+    m_drained = false;
     const Rect bounds = Rect::from_size(0, 0, std::min(m_screen.width, m_window_surface->w),
                                         std::min(m_screen.height, m_window_surface->h));
     const Surface screen = surface();
@@ -330,6 +337,7 @@ void SdlDisplay::present(std::span<const Rect> changed) {
 }
 
 void SdlDisplay::set_input_grab(bool grab) {
+    m_drained = false;
     if (!m_window) return;
     // SDL applies a grab only while the window has the focus and does not say when the desktop
     // refuses one, so this is a request and nothing more.
@@ -347,9 +355,7 @@ bool SdlDisplay::sleep_for_input(int timeout_ms) {
 
 std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadline_ms) {
     SDL_Event e;
-    // Set once SDL's pump has taken in everything the desktop has sent, so that nothing waits
-    // unseen in a queue while we sleep.
-    bool pumped = false;
+    bool pumped = false;  // SDL's pump has run in this call
     for (;;) {
         if (m_lost) {
             m_lost = false;
@@ -359,22 +365,26 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
         // never starved by a busy timer. Taking it does not pump SDL's events again: a round
         // of the pump costs system calls, and the loop asks here several times a tick.
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-            // Translating may talk to the X server (an expose presents), which can queue more.
-            pumped = false;
+            m_drained = false;  // translating may talk to the X server (an expose presents)
             if (auto event = translate(e)) return event;
         }
         int timeout = -1;
         if (deadline_ms) {
             const uint64_t now = m_clock.now_ms();
-            // Past the deadline this is only a look at what has arrived.
-            if (now >= *deadline_ms && pumped) return std::nullopt;
             timeout = static_cast<int>(std::min<uint64_t>(*deadline_ms > now ? *deadline_ms - now : 0, INT_MAX));
         }
-        // Sleep only once the pump has come back empty; an error means the desktop is gone,
-        // and sleeping again would spin.
-        if (pumped && !sleep_for_input(timeout)) return InputEvent{.kind = InputKind::Quit};
+        if (timeout == 0) {
+            // Only a look at what has arrived: one round of the pump, always, so that a loop
+            // that only ever looks still sees its input.
+            if (pumped) return std::nullopt;
+        } else if (m_drained) {
+            // Nothing can wait unseen in a queue, so sleeping on the connection is safe. An
+            // error means the desktop is gone, and sleeping again would spin.
+            if (!sleep_for_input(timeout)) return InputEvent{.kind = InputKind::Quit};
+        }
         SDL_PumpEvents();
         pumped = true;
+        m_drained = true;
     }
 }
 
