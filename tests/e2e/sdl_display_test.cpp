@@ -29,7 +29,8 @@ constexpr uint32_t kRed = 0xFF0000;
 
 std::string describe(const InputEvent& e) {
     static const char* const kKinds[] = {"MouseMove", "ButtonDown", "ButtonUp",    "KeyDown",
-                                         "KeyUp",     "FocusLost",  "FocusGained", "Quit"};
+                                         "KeyUp",     "FocusLost",  "FocusGained", "Quit",
+                                         "ScreenLost"};
     std::ostringstream s;
     s << kKinds[static_cast<int>(e.kind)];
     switch (e.kind) {

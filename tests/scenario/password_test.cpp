@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -223,6 +224,29 @@ TEST_F(Password, TheMouseAloneUnlocksTheSaver) {
     EXPECT_TRUE(edit.contains({320, 250}));
     EXPECT_TRUE(ok.contains({297, 290}));
     EXPECT_LT(s.display().now(), 3000u);
+}
+
+TEST_F(Password, ALostScreenIsPaintedAgain) {
+    s.write_ini(ini_with("secret"));
+    std::vector<uint32_t> before, after;
+    auto grab = [&](std::vector<uint32_t>& out) {
+        HWND dlg = password_dialog(s);
+        if (!dlg) return;
+        host::Rect r = window_rect(s, dlg);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(s.pixel(x, y));
+    };
+    s.script().at(100).key('A', 'a').at(200).call([&] {
+        grab(before);
+        host::Surface screen = s.display().surface();
+        for (int y = 0; y < screen.height; ++y) std::fill_n(screen.row(y), screen.width, 0xFFFFFFu);
+    });
+    // The saver's own area is painted by its next frame; it answers erasing with nothing.
+    s.script().screen_lost().at(250).call([&] { grab(after); });
+    s.script().key(VK_ESCAPE).at(300).quit();
+    EXPECT_EQ(s.run(), 0);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before, after) << "the dialog is drawn again whole";
 }
 
 TEST_F(Password, GoldenImagesOfTheDialogAndTheMessageBox) {

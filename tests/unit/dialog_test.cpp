@@ -30,7 +30,6 @@ struct Logged {
     WPARAM wParam;
 };
 
-std::vector<Logged>* g_log = nullptr;
 std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> g_dialog;
 
 BOOL CALLBACK TestDialogProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_dialog ? g_dialog(h, m, w, l) : FALSE; }

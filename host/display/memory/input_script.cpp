@@ -92,6 +92,12 @@ InputScript& InputScript::focus_gained() {
     return push(ev);
 }
 
+InputScript& InputScript::screen_lost() {
+    InputEvent ev;
+    ev.kind = InputKind::ScreenLost;
+    return push(ev);
+}
+
 InputScript& InputScript::quit() {
     InputEvent ev;
     ev.kind = InputKind::Quit;

@@ -40,6 +40,8 @@ public:
     InputScript& type(const std::string& text);
     InputScript& focus_lost();
     InputScript& focus_gained();
+    // The display lost what the framebuffer showed, and the screen is to be painted again.
+    InputScript& screen_lost();
     InputScript& quit();
     // Runs `fn` when the program next waits at or after this moment.
     InputScript& call(std::function<void()> fn);
