@@ -23,15 +23,20 @@ std::vector<HWND> controls_of(Runtime& rt, HWND dlg) {
     return d ? d->children : std::vector<HWND>{};
 }
 
+// Where `control` is among the dialog's controls, -1 when it is not one of them.
+int index_of(const std::vector<HWND>& all, HWND control) {
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] == control) return static_cast<int>(i);
+    return -1;
+}
+
 // The next control of the same group, wrapping inside it: a group runs from a control with
 // WS_GROUP up to the next one.
 HWND group_neighbour(Runtime& rt, HWND dlg, HWND from, bool previous) {
     WindowManager& wm = rt.windows();
     std::vector<HWND> all = controls_of(rt, dlg);
     int n = static_cast<int>(all.size());
-    int at = -1;
-    for (int i = 0; i < n; ++i)
-        if (all[i] == from) at = i;
+    int at = index_of(all, from);
     if (at < 0) return from;
     int start = at;
     while (start > 0 && !(wm.get(all[start])->style & WS_GROUP)) --start;
@@ -97,9 +102,7 @@ bool activate_mnemonic(Runtime& rt, HWND dlg, HWND focus, char ch) {
     WindowManager& wm = rt.windows();
     std::vector<HWND> all = controls_of(rt, dlg);
     int n = static_cast<int>(all.size());
-    int at = -1;
-    for (int i = 0; i < n; ++i)
-        if (all[i] == focus) at = i;
+    int at = index_of(all, focus);
     for (int step = 1; step <= n; ++step) {
         int i = (at + step + n) % n;
         HWND c = all[i];
@@ -141,9 +144,7 @@ HWND next_tab_stop(Runtime& rt, HWND dlg, HWND from, bool previous) {
     std::vector<HWND> all = controls_of(rt, dlg);
     int n = static_cast<int>(all.size());
     if (n == 0) return 0;
-    int at = -1;
-    for (int i = 0; i < n; ++i)
-        if (all[i] == from) at = i;
+    int at = index_of(all, from);
     if (at < 0) at = previous ? 0 : n - 1;
     for (int step = 1; step <= n; ++step) {
         int i = previous ? (at - step + n * 2) % n : (at + step) % n;

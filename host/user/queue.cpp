@@ -165,13 +165,8 @@ void MessageQueue::queue_mouse(const InputEvent& ev) {
     }
     Point p{ev.x, ev.y};
     HWND target = wm.capture() ? wm.capture() : wm.window_from_point(p);
+    if (!wm.takes_mouse(target)) return;
     Window* w = wm.get(target);
-    if (!w) return;
-    // A disabled window, or one whose top-level window is disabled, takes no mouse input.
-    Window* top = wm.get(wm.top_level_of(target));
-    if (!w->enabled() || !top || !top->enabled()) return;
-    // While a system-modal window is up, nothing else takes the mouse.
-    if (!wm.takes_input(target)) return;
     int cx = p.x - w->client.left;
     int cy = p.y - w->client.top;
     MSG m = make_message(target, message, mouse_key_state(), MAKELPARAM(cx, cy));
@@ -236,9 +231,7 @@ bool MessageQueue::still_deliverable(MSG& m) const {
         return true;
     }
     // A click queued for a window that has since been disabled (behind a dialog) is lost.
-    Window* w = wm.get(m.hwnd);
-    Window* top = wm.get(wm.top_level_of(m.hwnd));
-    return w && top && w->enabled() && top->enabled() && wm.takes_input(m.hwnd);
+    return wm.takes_mouse(m.hwnd);
 }
 
 bool MessageQueue::take_input(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove) {
@@ -278,13 +271,12 @@ bool MessageQueue::take_synthetic_move(MSG& out, HWND hwnd, UINT lo, UINT hi, bo
     WindowManager& wm = m_runtime.windows();
     Point p = m_runtime.display()->cursor_pos();
     HWND target = wm.capture() ? wm.capture() : wm.window_from_point(p);
-    Window* w = wm.get(target);
-    Window* top = wm.get(wm.top_level_of(target));
     // As with real moves, a disabled window (the saver behind its dialog) gets none.
-    if (!w || !w->enabled() || !top || !top->enabled() || !wm.takes_input(target)) {
+    if (!wm.takes_mouse(target)) {
         m_synthetic_move = false;
         return false;
     }
+    Window* w = wm.get(target);
     MSG m = make_message(target, WM_MOUSEMOVE, mouse_key_state(),
                          MAKELPARAM(p.x - w->client.left, p.y - w->client.top));
     if (!matches(m, hwnd, lo, hi)) return false;

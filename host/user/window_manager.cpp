@@ -327,6 +327,12 @@ bool WindowManager::takes_input(HWND hwnd) const {
     return false;
 }
 
+bool WindowManager::takes_mouse(HWND hwnd) const {
+    Window* w = get(hwnd);
+    Window* top = get(top_level_of(hwnd));
+    return w && top && w->enabled() && top->enabled() && takes_input(hwnd);
+}
+
 HWND WindowManager::activate(HWND hwnd) {
     HWND old = m_active;
     if (hwnd == old) return old;

@@ -108,6 +108,9 @@ public:
     HWND system_modal() const { return m_system_modal; }
     HWND set_system_modal(HWND hwnd);
     bool takes_input(HWND hwnd) const;
+    // Whether mouse messages may go to `hwnd`: it and its top-level window are enabled, and
+    // no system-modal window keeps input from it.
+    bool takes_mouse(HWND hwnd) const;
     // Called after every change of the keyboard focus (the dialog manager moves the default
     // button's border with it).
     void set_focus_observer(std::function<void(HWND)> observer) { m_focus_observer = std::move(observer); }
