@@ -47,13 +47,9 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> start_saver() {
-        Environment env = current_environment();
-        env.erase("WAYLAND_DISPLAY");
-        env["DISPLAY"] = m_xvfb->display_name();
-        env["SDL_VIDEODRIVER"] = "x11";
-        env["WIN16_WINDIR"] = m_windir.path();
         std::string error;
-        auto child = ChildProcess::spawn(VORN_EXE, {"/s"}, env, m_windir.path() + "/stderr", error);
+        auto child = ChildProcess::spawn(VORN_EXE, {"/s"}, saver_environment(*m_xvfb, m_windir.path()),
+                                         m_windir.path() + "/stderr", error);
         EXPECT_TRUE(child) << error;
         return child;
     }

@@ -67,17 +67,7 @@ protected:
         ASSERT_EQ(m_x->screen_height(), 768);
     }
 
-    // The program's environment: the private display through SDL's X11 driver, and a
-    // Windows directory of the test's own, so no settings or lock of a person's are touched.
-    Environment saver_environment() const {
-        Environment env = current_environment();
-        env.erase("WAYLAND_DISPLAY");
-        env["DISPLAY"] = m_xvfb->display_name();
-        env["SDL_VIDEODRIVER"] = "x11";
-        env["WIN16_WINDIR"] = m_windir.path();
-        env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
-        return env;
-    }
+    Environment saver_environment() const { return e2e::saver_environment(*m_xvfb, m_windir.path()); }
 
     std::unique_ptr<ChildProcess> start(const Environment& env, const std::string& tail = "/s") {
         std::string error;

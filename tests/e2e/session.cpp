@@ -44,4 +44,14 @@ std::string start_white_screen(std::unique_ptr<Xvfb>& server, std::unique_ptr<XC
     return "";
 }
 
+Environment saver_environment(const Xvfb& server, const std::string& windir) {
+    Environment env = current_environment();
+    env.erase("WAYLAND_DISPLAY");
+    env["DISPLAY"] = server.display_name();
+    env["SDL_VIDEODRIVER"] = "x11";
+    env["WIN16_WINDIR"] = windir;
+    env["XDG_CONFIG_HOME"] = windir + "/config";
+    return env;
+}
+
 }  // namespace e2e

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/e2e/child_process.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
@@ -33,6 +34,10 @@ std::string output_path(const std::string& name);
 // limits are generous: these are checks of behaviour, not of speed.
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit,
                 std::chrono::milliseconds interval = std::chrono::milliseconds(20));
+
+// The saver's environment: the private display through SDL's X11 driver, and a Windows
+// directory of the test's own, so no settings or lock of a person's are touched.
+Environment saver_environment(const Xvfb& server, const std::string& windir);
 
 // Starts a private X server, connects to it and paints its root window white, so that a
 // test can tell where a program has drawn black. Gives "" or what went wrong.
