@@ -8,12 +8,6 @@ namespace host::look {
 
 uint32_t sys(int color_index) { return Gdi::to_pixel(GetSysColor(color_index)); }
 
-Rect caption_bar(const Rect& w) {
-    // The caption starts inside the edge and the band; its last row is the black line
-    // that parts it from the client area.
-    return {w.left + 5, w.top + 5, w.right - 5, w.top + 24};
-}
-
 void modal_frame(Canvas& c, const Rect& w, bool active) {
     c.frame(w, sys(COLOR_WINDOWFRAME));
     uint32_t band = sys(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);

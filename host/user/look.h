@@ -21,8 +21,6 @@ uint32_t sys(int color_index);
 // window in the canvas's coordinates.
 void modal_frame(Canvas& c, const Rect& window, bool active);
 void caption(Canvas& c, const Rect& bar, std::string_view title, bool active, bool system_menu);
-// The caption bar's place inside a window with a modal frame.
-Rect caption_bar(const Rect& window);
 
 struct ButtonFace {
     bool is_default = false;  // the heavy black border

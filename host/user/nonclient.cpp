@@ -21,8 +21,13 @@ void paint_nonclient(Runtime& rt, HWND hwnd, bool active) {
         Rect whole{0, 0, w->rect.width(), w->rect.height()};
         if (modal) {
             look::modal_frame(c, whole, active);
-            if ((w->style & WS_CAPTION) == WS_CAPTION)
-                look::caption(c, look::caption_bar(whole), w->text, active, (w->style & WS_SYSMENU) != 0);
+            if ((w->style & WS_CAPTION) == WS_CAPTION) {
+                // The caption fills the frame's inside down to the client area; its last row
+                // is the black line that parts them.
+                int inset = w->client.left - w->rect.left;
+                Rect bar{inset, inset, whole.right - inset, w->client.top - w->rect.top};
+                look::caption(c, bar, w->text, active, (w->style & WS_SYSMENU) != 0);
+            }
         } else {
             c.frame(whole, look::sys(COLOR_WINDOWFRAME));
         }
