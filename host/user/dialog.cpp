@@ -151,10 +151,15 @@ Size dialog_base_units(const std::string& face, int point_size) {
     return face.empty() ? Size{8, 16} : Size{6, 13};
 }
 
+Point dialog_units_to_pixels(Point u, Size base) {
+    return {mul_div(u.x, base.width, 4), mul_div(u.y, base.height, 8)};
+}
+
 Rect dialog_units_to_pixels(const Rect& u, Size base) {
-    int x = mul_div(u.left, base.width, 4);
-    int y = mul_div(u.top, base.height, 8);
-    return Rect::from_size(x, y, mul_div(u.width(), base.width, 4), mul_div(u.height(), base.height, 8));
+    // The place and the size are converted each on its own, as the dialog manager does.
+    Point at = dialog_units_to_pixels(Point{u.left, u.top}, base);
+    Point size = dialog_units_to_pixels(Point{u.width(), u.height()}, base);
+    return Rect::from_size(at.x, at.y, size.x, size.y);
 }
 
 DialogLayout layout_from_template(const DLGTEMPLATE16& t) {

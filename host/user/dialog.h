@@ -46,6 +46,8 @@ Size dialog_base_units(const std::string& face, int point_size);
 // A template in pixels.
 DialogLayout layout_from_template(const DLGTEMPLATE16& t);
 // Dialog units to pixels: MulDiv(x, base.width, 4) and MulDiv(y, base.height, 8).
+Point dialog_units_to_pixels(Point units, Size base);
+// A template's place and size (each converted on its own).
 Rect dialog_units_to_pixels(const Rect& units, Size base);
 
 struct DialogState : WindowState {

@@ -93,11 +93,11 @@ LONG WINAPI GetDialogBaseUnits(void) {
 void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc) {
     host::DialogState* s = dialog(hDlg);
     if (!s || !lprc) return;
-    host::Rect r = host::dialog_units_to_pixels({lprc->left, lprc->top, lprc->right, lprc->bottom}, s->base_units);
-    // Each edge is converted on its own, as MapDialogRect does.
-    host::Rect br = host::dialog_units_to_pixels({lprc->right, lprc->bottom, lprc->right, lprc->bottom}, s->base_units);
-    *lprc = RECT{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(br.left),
-                 static_cast<int16_t>(br.top)};
+    // Each corner is converted on its own, as MapDialogRect does.
+    host::Point tl = host::dialog_units_to_pixels(host::Point{lprc->left, lprc->top}, s->base_units);
+    host::Point br = host::dialog_units_to_pixels(host::Point{lprc->right, lprc->bottom}, s->base_units);
+    *lprc = RECT{static_cast<int16_t>(tl.x), static_cast<int16_t>(tl.y), static_cast<int16_t>(br.x),
+                 static_cast<int16_t>(br.y)};
 }
 
 void WINAPI MessageBeep(UINT) {
