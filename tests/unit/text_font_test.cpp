@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "host/gdi/raster.h"
 #include "host/text/ansi.h"
+#include "host/text/draw_text.h"
 #include "host/text/font.h"
 #include "host/text/font_loader.h"
 
@@ -43,6 +45,12 @@ struct Canvas {
     std::vector<uint32_t> pixels;
     host::Surface surface;
 };
+
+// One line of text with the top-left of its first cell at (x, y), drawn through GDI's raster.
+Rect draw_line(const Font& font, const host::Surface& surface, const Region& clip, int x, int y, const char* text) {
+    const Rect box{x, y, surface.width, surface.height};
+    return host::Raster(surface, clip).text(font, box, text, DrawSingleLine | DrawNoPrefix, host::Paint{0x000000});
+}
 
 struct RequestCase {
     int row;
@@ -110,7 +118,8 @@ TEST(TextFont, DrawingWritesOnlyInsideTheClip) {
     Canvas canvas(width + 8, 20);
     // The clip covers the left half of the text and a band that misses it, above.
     const Rect half{0, 0, 4 + width / 2, 20};
-    const Rect changed = font.draw(canvas.surface, Region(half), 4, 3, "Password:", 0x000000);
+    const Region clip(half);
+    const Rect changed = draw_line(font, canvas.surface, clip, 4, 3, "Password:");
     int inside = 0;
     for (int y = 0; y < canvas.surface.height; ++y) {
         for (int x = 0; x < canvas.surface.width; ++x) {
@@ -130,8 +139,8 @@ TEST(TextFont, DrawingWritesOnlyInsideTheClip) {
 TEST(TextFont, DrawingIsRepeatable) {
     for (const Font* font : {&dialog_font(), &bold_font()}) {
         Canvas first(90, 20), second(90, 20);
-        const Rect a = font->draw(first.surface, first.all(), 2, 1, "Password:", 0x000000);
-        const Rect b = font->draw(second.surface, second.all(), 2, 1, "Password:", 0x000000);
+        const Rect a = draw_line(*font, first.surface, first.all(), 2, 1, "Password:");
+        const Rect b = draw_line(*font, second.surface, second.all(), 2, 1, "Password:");
         EXPECT_EQ(a, b);
         EXPECT_EQ(first.pixels, second.pixels);
         EXPECT_FALSE(a.empty());
@@ -142,7 +151,7 @@ TEST(TextFont, DrawingIsRepeatable) {
 std::vector<uint32_t> glyph_pixels(const Font& font, uint8_t ansi) {
     Canvas canvas(40, 20);
     const char text[2] = {static_cast<char>(ansi), '\0'};
-    font.draw(canvas.surface, canvas.all(), 8, 2, text, 0x000000);
+    draw_line(font, canvas.surface, canvas.all(), 8, 2, text);
     return canvas.pixels;
 }
 
@@ -152,7 +161,7 @@ TEST(TextFont, EveryCharacterStaysInItsCell) {
         for (int c = 1; c < 256; ++c) {
             Canvas canvas(60, 40);
             const char text[2] = {static_cast<char>(c), '\0'};
-            const Rect changed = font->draw(canvas.surface, canvas.all(), 20, 10, text, 0x000000);
+            const Rect changed = draw_line(*font, canvas.surface, canvas.all(), 20, 10, text);
             if (changed.empty()) continue;
             EXPECT_GE(changed.top, 10) << "character 0x" << std::hex << c;
             EXPECT_LE(changed.bottom, 10 + height) << "character 0x" << std::hex << c;
