@@ -90,3 +90,30 @@ TEST_F(Look, DrawingTheFocusRectangleTwiceTakesItAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Look, MaskedCharactersStandApart) {
+    HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_PASSWORD, 10, 10, 100, 24, hwnd, 0, 0, 0);
+    ASSERT_NE(edit, 0);
+    // The dialog font, whose own "*" is as wide as its advance.
+    HFONT font = runtime.gdi().create_font("MS Sans Serif", 8);
+    SendMessage(edit, WM_SETFONT, font, 0);
+    SetWindowText(edit, "abcd");
+    UpdateWindow(edit);
+    // The columns of the field that hold ink: one group of columns per hidden character,
+    // with background between them.
+    std::string columns;
+    for (int x = 12; x < 108; ++x) {
+        bool ink = false;
+        for (int y = 12; y < 32; ++y) ink = ink || display.pixel(x, y) != host::look::sys(COLOR_WINDOW);
+        columns += ink ? '#' : '.';
+    }
+    int groups = 0;
+    for (size_t i = 0; i < columns.size(); ++i) groups += columns[i] == '#' && (i == 0 || columns[i - 1] == '.');
+    EXPECT_EQ(groups, 4) << columns;
+    DestroyWindow(edit);
+    DeleteObject(font);
+}
+
+}  // namespace
