@@ -17,6 +17,7 @@
 
 #include "host/diag.h"
 #include "host/display/sdl/keymap.h"
+#include "host/display/sdl/x11_bell.h"
 
 namespace host {
 
@@ -138,6 +139,8 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
     void set_input_grab(bool grab) override;
+    // FIXME: off X11 (Wayland) there is no bell to ring, and MessageBeep is silent.
+    void bell() override { ring_bell(m_window); }
     Clock& clock() override { return m_clock; }
 
 private:
