@@ -36,12 +36,6 @@ struct WindowState {
     virtual ~WindowState() = default;
 };
 
-struct ScrollState {
-    int min = 0;
-    int max = 0;
-    int pos = 0;
-};
-
 struct Window {
     HWND hwnd = 0;
     const WindowClass* cls = nullptr;
@@ -59,7 +53,6 @@ struct Window {
     Rect update;                 // invalid part of the client area, screen coordinates
     bool erase_pending = false;
     bool destroying = false;
-    ScrollState scroll[3];  // SB_HORZ, SB_VERT, SB_CTL
     std::unique_ptr<WindowState> state;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
