@@ -10,7 +10,8 @@
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The Debian 12 packages needed to build and test Vorn. libsdl2-ttf-dev and fonts-dejavu-core
-# are for the dialogs' text; xvfb, xauth and libxtst-dev for the end-to-end tests.
+# are for the dialogs' text; xvfb, xauth and libxtst-dev for the end-to-end tests, and
+# xautolock for the test of the saver started by an X11 idle daemon.
 VORN_PACKAGES=(
     build-essential
     g++
@@ -28,6 +29,8 @@ VORN_PACKAGES=(
     xauth
     libx11-dev
     libxtst-dev
+    libxss-dev
+    xautolock
 )
 
 # Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,
