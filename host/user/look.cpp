@@ -4,6 +4,7 @@
 
 #include "host/gdi/gdi.h"
 #include "host/text/draw_text.h"
+#include "host/user/metrics.h"
 #include "host/win16.h"
 
 namespace host::look {
@@ -13,8 +14,8 @@ uint32_t sys(int color_index) { return Gdi::to_pixel(GetSysColor(color_index)); 
 void modal_frame(Canvas& c, const Rect& w, bool active) {
     c.frame(w, sys(COLOR_WINDOWFRAME));
     uint32_t band = sys(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    Rect in{w.left + 1, w.top + 1, w.right - 1, w.bottom - 1};
-    for (int i = 0; i < 4; ++i) {
+    Rect in{w.left + metric::border, w.top + metric::border, w.right - metric::border, w.bottom - metric::border};
+    for (int i = 0; i < metric::dialog_frame; ++i) {
         c.frame(in, band);
         in = {in.left + 1, in.top + 1, in.right - 1, in.bottom - 1};
     }
@@ -36,7 +37,7 @@ void caption(Canvas& c, const Rect& bar, std::string_view title, bool active, bo
     if (system_menu) {
         // The system-menu box: a grey square with the white "spacebar" bar, its outline and
         // a dark shadow, parted from the title by a black line.
-        Rect box{inside.left, inside.top, inside.left + 18, inside.bottom};
+        Rect box{inside.left, inside.top, inside.left + metric::caption_box - 1, inside.bottom};
         c.fill(box, sys(COLOR_BTNFACE));
         c.vline(box.right, box.top, box.bottom, black);
         int gx = box.left + 2;

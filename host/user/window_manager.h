@@ -1,6 +1,8 @@
-// Window classes and windows: creation and destruction in the Windows order, showing and
-// hiding, activation and focus, mouse capture, hit testing, and which part of the screen
-// each window may draw on.
+// The window manager: window classes and windows. Its parts live in files of their own:
+// window_classes.cpp (the class table), window_lifetime.cpp (creation and destruction in the
+// Windows order, showing, hiding, enabling), window_activation.cpp (activation, focus,
+// capture, the system-modal window), window_stacking.cpp (hit-testing and the relations of
+// windows) and window_regions.cpp (visible regions and invalidation).
 #pragma once
 
 #include <functional>
@@ -36,6 +38,9 @@ struct WindowState {
     virtual ~WindowState() = default;
 };
 
+// One window. window_lifetime.cpp keeps what the window is (class, procedure, styles, text,
+// family, rectangles, the destroying mark), window_regions.cpp its update area and pending
+// erase; a built-in class keeps its own state in `state`, never in fields of this record.
 struct Window {
     HWND hwnd = 0;
     const WindowClass* cls = nullptr;
