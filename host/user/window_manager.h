@@ -137,6 +137,21 @@ public:
     // Text for WM_GETTEXT and friends.
     void set_text(HWND hwnd, const char* text);
 
+    // Host-owned top-level windows: windows the host opens for itself (the help window is
+    // the first), which outlive the program. Make one with create() like any top-level
+    // window, then hand it to adopt_host_window(); from then on it is the host's:
+    // - it has no owner, so closing a program window never takes it along;
+    // - when the program's WinMain returns, the runtime destroys the program's windows but
+    //   not host-owned ones, and keeps delivering messages until the last host-owned window
+    //   is destroyed (DestroyWindow, or WM_CLOSE through DefWindowProc); a WM_QUIT taken
+    //   by that loop ends it too, and the runtime's cleanup destroys what is left.
+    // Returns false for a handle that is not a live top-level window.
+    bool adopt_host_window(HWND hwnd);
+    bool is_host_window(HWND hwnd) const;
+    bool has_host_windows() const { return !m_host_windows.empty(); }
+    // The program's task ends: every top-level window that is not the host's is destroyed.
+    void destroy_program_windows();
+
 private:
     void send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void show_sequence(HWND hwnd);
@@ -156,6 +171,7 @@ private:
     HWND m_capture = 0;
     bool m_app_active = false;
     HWND m_system_modal = 0;
+    std::vector<HWND> m_host_windows;
     std::function<void(HWND)> m_focus_observer;
 };
 
