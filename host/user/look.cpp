@@ -220,12 +220,11 @@ void check_box(Canvas& c, const Rect& r, std::string_view label, const text::Fon
     else if (sys(COLOR_GRAYTEXT) != sys(COLOR_WINDOW))
         c.text(font, text_box, label, flags, sys(COLOR_GRAYTEXT));
     else
-        c.dithered_text(font, text_box, label, flags, sys(COLOR_WINDOWTEXT));
+        c.text(font, text_box, label, flags, Paint{sys(COLOR_WINDOWTEXT), Dither::Halftone});
     if (f.focused && !label.empty()) {
         Size extent = text::measure_text(*font, label, text_box.width(), flags);
         int y = text_box.top + (text_box.height() - extent.height) / 2;
-        Rect around{text_box.left - 1, y, text_box.left + extent.width + 1, y + extent.height};
-        focus_rect(c, around.intersect(r));
+        focus_rect(c, focus_around(Rect::from_size(text_box.left, y, extent.width, extent.height)).intersect(r));
     }
 }
 
