@@ -12,7 +12,8 @@
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev and
-# the fonts are for the dialogs' text; libx11-dev for the SDL display's own X11 calls.
+# fonts-liberation2 are for the dialogs' text (Liberation Sans is the face the host draws them
+# in); libx11-dev for the SDL display's own X11 calls.
 VORN_PACKAGES=(
     build-essential
     g++
@@ -22,14 +23,14 @@ VORN_PACKAGES=(
     libsdl2-dev
     libsdl2-ttf-dev
     libfontconfig-dev
-    fonts-dejavu-core
+    fonts-liberation2
     libx11-dev
 )
 
 # What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
 # compiles the benchmarks too, so they cannot rot), xvfb, xauth, libxtst-dev and libxss-dev
-# for the end-to-end tests, and xautolock for the test of the saver started by an X11 idle
-# daemon.
+# for the end-to-end tests, xautolock for the test of the saver started by an X11 idle
+# daemon, and fonts-dejavu-core for the test of a machine without the host's face.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -39,6 +40,7 @@ VORN_TEST_PACKAGES=(
     libxtst-dev
     libxss-dev
     xautolock
+    fonts-dejavu-core
 )
 
 # Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,

@@ -204,21 +204,21 @@ TEST(TextFont, AnsiIsWindows1252) {
 
 TEST(TextFont, AFileThatCannotBeOpenedGivesNoFont) {
     std::string error;
-    EXPECT_EQ(load_font_file({"/nonexistent/vorn-no-such-font.ttf", 0}, font_request("MS Sans Serif", 8), error),
+    EXPECT_EQ(load_font_file({"/nonexistent/vorn-no-such-font.ttf", 0, false, ""}, font_request("MS Sans Serif", 8), error),
               nullptr);
     EXPECT_NE(error.find("vorn-no-such-font.ttf"), std::string::npos) << error;
 }
 
-TEST(TextFont, NoInstalledFontGivesNullAndOneLine) {
-    // A fontconfig set-up that knows no font directory, as on a machine without fonts.
-    const std::filesystem::path conf = std::filesystem::path(testing::TempDir()) / "vorn-no-fonts.conf";
-    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+// Runs `fn` with fontconfig set up from `conf_text` alone, and gives what it said on stderr.
+template <class Fn>
+std::string with_fontconfig(const std::string& conf_text, Fn fn) {
+    const std::filesystem::path conf = std::filesystem::path(testing::TempDir()) / "vorn-test-fonts.conf";
+    std::ofstream(conf) << conf_text;
     const char* old = std::getenv("FONTCONFIG_FILE");
     const std::string saved = old ? old : "";
     setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     testing::internal::CaptureStderr();
-    const Font* first = font_for("Vorn Test Face", 9);
-    const Font* second = font_for("Vorn Test Face", 9);
+    fn();
     const std::string said = testing::internal::GetCapturedStderr();
     if (old) {
         setenv("FONTCONFIG_FILE", saved.c_str(), 1);
@@ -226,6 +226,49 @@ TEST(TextFont, NoInstalledFontGivesNullAndOneLine) {
         unsetenv("FONTCONFIG_FILE");
     }
     std::filesystem::remove(conf);
+    return said;
+}
+
+TEST(TextFont, TheHostsFacesAreTheOnesDrawn) {
+    for (const char* face : {"MS Sans Serif", "Helv", ""}) {
+        std::string error;
+        const std::optional<FontFile> file = find_font_file(font_request(face, 8), error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_EQ(file->family, "Liberation Sans") << "face \"" << face << "\"";
+        EXPECT_NE(file->path.find(*face ? "LiberationSans-Regular" : "LiberationSans-Bold"), std::string::npos)
+            << file->path;
+    }
+}
+
+TEST(TextFont, WithoutTheHostsFaceTheNearestSansIsUsedAndSaidOnce) {
+    const char* dejavu = "/usr/share/fonts/truetype/dejavu";
+    if (!std::filesystem::exists(std::string(dejavu) + "/DejaVuSans.ttf")) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const Font* first = nullptr;
+    const Font* second = nullptr;
+    // The machine's own rules (which family "sans-serif" means) over a font folder without
+    // the host's face.
+    const std::string conf = std::string("<?xml version=\"1.0\"?>\n<fontconfig><dir>") + dejavu +
+                             "</dir><include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>\n";
+    const std::string said = with_fontconfig(conf, [&] {
+            first = font_for("Vorn Fallback Face", 10);
+            second = font_for("Vorn Fallback Face", 12);
+        });
+    ASSERT_NE(first, nullptr) << said;
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(first->metrics().base_units, (Size{8, 16})) << "the sizes stay those of the request";
+    EXPECT_NE(said.find("Liberation Sans"), std::string::npos) << said;
+    EXPECT_NE(said.find("DejaVu Sans"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST(TextFont, NoInstalledFontGivesNullAndOneLine) {
+    // A fontconfig set-up that knows no font directory, as on a machine without fonts.
+    const Font* first = nullptr;
+    const Font* second = nullptr;
+    const std::string said = with_fontconfig("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", [&] {
+        first = font_for("Vorn Test Face", 9);
+        second = font_for("Vorn Test Face", 9);
+    });
     EXPECT_EQ(first, nullptr);
     EXPECT_EQ(second, nullptr);
     EXPECT_NE(said.find("Vorn Test Face"), std::string::npos) << said;
