@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,10 +59,14 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // The folder's files, less the writers' lock files (".NAME.lock"), which stay once made.
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_windir)) {
-            names.push_back(entry.path().filename().string());
+            const std::string name = entry.path().filename().string();
+            if (!(name.front() == '.' && name.ends_with(".lock"))) {
+                names.push_back(name);
+            }
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -263,7 +268,7 @@ TEST_F(KernelProfile, WritingChangesOnlyTheLineConcerned) {
         {9, "[A]\r\nx=1", "A", "x", "2", "[A]\r\nx=2"},
         {10, nullptr, "Screen", "Speed", "5", "[Screen]\r\nSpeed=5\r\n"},
         {11, "", "Screen", "Speed", "5", "[Screen]\r\nSpeed=5\r\n"},
-        {12, "[A]\nx=1\n", "  B  ", "  k ", " v", "[A]\nx=1\n\n[B]\nk= v\n"},
+        {12, "[A]\nx=1\n", "  B  ", "  k ", " v", "[A]\nx=1\n\n[B]\nk=\" v\"\n"},
         // value = NULL deletes the key's line.
         {13, kFixture.c_str(), "Screen Saver.Vorn", "Speed", nullptr, replaced(kFixture, "Speed = 5\r\n", "")},
         {14, "[A]\nx=1\nX=2\n[B]\nx=3\n", "A", "x", nullptr, "[A]\n[B]\nx=3\n"},
@@ -373,11 +378,13 @@ TEST_F(KernelProfile, ReplacementKeepsPermissionsAndFollowsLinks) {
     ASSERT_EQ(stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(listing(), std::vector<std::string>{"CONTROL.INI"});
+    // The writers' lock is beside the file the link leads to, where every writer finds it.
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(m_root / "dotfiles")) {
         beside.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(beside, std::vector<std::string>{"control.ini"});
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{".control.ini.lock", "control.ini"}));
 }
 
 // A write that cannot be made returns FALSE, says why in one line and leaves nothing
