@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 
 #include "host/diag.h"
 #include "host/kernel/profile.h"
@@ -39,7 +40,7 @@ bool is_bare_name(std::string_view name) { return name.find_first_of("/\\") == s
 
 // Reads the profile for a lookup. Whatever keeps the file from being read leaves the
 // caller with the defaults, as a missing file does in Windows; a program reads many keys,
-// so each refusal is said on stderr once, not once a key.
+// so each refusal is said on stderr once for each file it meets there, not once a key.
 IniDocument load(LPCSTR file_name) {
     if (file_name == nullptr || file_name[0] == '\0') {
         return IniDocument();
@@ -50,9 +51,9 @@ IniDocument load(LPCSTR file_name) {
     }
     ProfileFile file = read_profile_file(path);
     if (file.state == ProfileFile::State::Refused) {
-        static std::set<std::string> said;
+        static std::set<std::tuple<std::string, dev_t, ino_t>> said;
         std::string line = "not reading " + path.string() + ": " + file.reason;
-        if (said.insert(line).second) {
+        if (said.emplace(line, file.device, file.inode).second) {
             report(line);
         }
         return IniDocument();
@@ -107,6 +108,11 @@ BOOL edit_locked(const std::filesystem::path& target, LPCSTR section, LPCSTR key
     if (!changed) {
         return TRUE;
     }
+    const std::string bytes = document.bytes();
+    if (bytes.size() > kProfileLimit) {
+        return write_failed(target.string(), "The new file would be larger than " + std::to_string(kProfileLimit) +
+                                                 " bytes, the most a profile may hold");
+    }
     FileKeeping keep;
     if (file.state == ProfileFile::State::Read) {
         keep.mode = file.mode;
@@ -115,7 +121,7 @@ BOOL edit_locked(const std::filesystem::path& target, LPCSTR section, LPCSTR key
         keep.mode = new_profile_mode();
     }
     std::string error;
-    if (!replace_profile_file(target, document.bytes(), keep, error)) {
+    if (!replace_profile_file(target, bytes, keep, error)) {
         return write_failed(target.string(), error);
     }
     return TRUE;

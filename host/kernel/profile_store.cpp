@@ -41,10 +41,14 @@ std::string not_regular_reason(mode_t mode) {
     return "Is not a regular file";
 }
 
-ProfileFile refused(std::string reason) {
+ProfileFile refused(std::string reason, const struct stat* info = nullptr) {
     ProfileFile file;
     file.state = ProfileFile::State::Refused;
     file.reason = std::move(reason);
+    if (info != nullptr) {
+        file.device = info->st_dev;
+        file.inode = info->st_ino;
+    }
     return file;
 }
 
@@ -89,10 +93,10 @@ ProfileFile read_profile_file(const std::filesystem::path& path) {
         return refused(std::strerror(errno));
     }
     if (std::string why = not_regular_reason(info.st_mode); !why.empty()) {
-        return refused(std::move(why));
+        return refused(std::move(why), &info);
     }
     if (static_cast<unsigned long long>(info.st_size) > kProfileLimit) {
-        return refused(over_limit_reason());
+        return refused(over_limit_reason(), &info);
     }
     // O_NONBLOCK so that a FIFO swapped in since the look above cannot hold the open up;
     // the second look, at what was opened, then refuses it.
@@ -107,12 +111,14 @@ ProfileFile read_profile_file(const std::filesystem::path& path) {
     if (fstat(fd, &info) != 0) {
         file = refused(std::strerror(errno));
     } else if (std::string why = not_regular_reason(info.st_mode); !why.empty()) {
-        file = refused(std::move(why));
+        file = refused(std::move(why), &info);
     } else {
         file.state = ProfileFile::State::Read;
         file.mode = info.st_mode & 07777;
         file.owner = info.st_uid;
         file.group = info.st_gid;
+        file.device = info.st_dev;
+        file.inode = info.st_ino;
         // One byte past the limit is asked for, to tell a file that has grown over it since
         // the look above from one that ends exactly there.
         file.bytes.resize(kProfileLimit + 1);
@@ -133,7 +139,7 @@ ProfileFile read_profile_file(const std::filesystem::path& path) {
         }
         if (file.state == ProfileFile::State::Read) {
             if (got > kProfileLimit) {
-                file = refused(over_limit_reason());
+                file = refused(over_limit_reason(), &info);
             } else {
                 file.bytes.resize(got);
                 file.bytes.shrink_to_fit();
@@ -190,12 +196,14 @@ std::optional<ProfileWriteLock> ProfileWriteLock::take(const std::filesystem::pa
         errno = EINVAL;
     }
     if (fd < 0) {
-        error = "cannot open the writers' lock " + path.string() + ": " + std::strerror(errno);
+        // A missing folder is the profile's own trouble; anything else is the lock file's.
+        error = errno == ENOENT ? std::string(std::strerror(errno))
+                                : "cannot open the writers' lock " + path.filename().string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
     while (flock(fd, LOCK_EX) != 0) {
         if (errno != EINTR) {
-            error = "cannot lock " + path.string() + ": " + std::strerror(errno);
+            error = "cannot lock " + path.filename().string() + ": " + std::strerror(errno);
             close(fd);
             return std::nullopt;
         }

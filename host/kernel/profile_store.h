@@ -26,6 +26,8 @@ struct ProfileFile {
     mode_t mode = 0;     // Read: the permission bits
     uid_t owner = 0;     // Read: the owner and group
     gid_t group = 0;
+    dev_t device = 0;    // Read or Refused: which file it is, when it could be looked at
+    ino_t inode = 0;
 };
 
 // Reads `path` (a link is followed). Anything but a regular file (a FIFO, a device, a
