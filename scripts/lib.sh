@@ -27,8 +27,9 @@ VORN_PACKAGES=(
 )
 
 # What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
-# compiles the benchmarks too, so they cannot rot), and xvfb, xauth and libxtst-dev for the
-# end-to-end tests.
+# compiles the benchmarks too, so they cannot rot), xvfb, xauth, libxtst-dev and libxss-dev
+# for the end-to-end tests, and xautolock for the test of the saver started by an X11 idle
+# daemon.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -36,6 +37,8 @@ VORN_TEST_PACKAGES=(
     xvfb
     xauth
     libxtst-dev
+    libxss-dev
+    xautolock
 )
 
 # Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,

@@ -2,58 +2,42 @@
 #include <iterator>
 
 #include "host/runtime.h"
+#include "host/user/metrics.h"
 #include "host/win16.h"
 
 using host::current_runtime;
 
+namespace host::metric {
+
 namespace {
 
-// Windows 3.1 system metrics at VGA size; the screen size is the display's.
-int fixed_metric(int index) {
-    switch (index) {
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-    case SM_CYVSCROLL:
-    case SM_CXHSCROLL:
-    case SM_CYVTHUMB:
-    case SM_CXHTHUMB:
-        return 17;
-    case SM_CYCAPTION:
-        return 20;
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-        return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-        return 4;
-    case SM_CXICON:
-    case SM_CYICON:
-    case SM_CXCURSOR:
-    case SM_CYCURSOR:
-        return 32;
-    case SM_CYMENU:
-        return 18;
-    case SM_MOUSEPRESENT:
-        return 1;
-    case SM_CXMIN:
-        return 100;
-    case SM_CYMIN:
-        return 28;
-    case SM_CXSIZE:
-    case SM_CYSIZE:
-        return 19;
-    case SM_CXFRAME:
-    case SM_CYFRAME:
-        return 5;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK:
-        return 4;
-    default:
-        return 0;
-    }
-}
+struct Entry {
+    int index;
+    int value;
+};
+
+constexpr Entry table[] = {
+    {SM_CXVSCROLL, scroll_arrow}, {SM_CYHSCROLL, scroll_arrow}, {SM_CYVSCROLL, scroll_arrow},
+    {SM_CXHSCROLL, scroll_arrow}, {SM_CYVTHUMB, scroll_arrow},  {SM_CXHTHUMB, scroll_arrow},
+    {SM_CYCAPTION, caption},      {SM_CXBORDER, border},        {SM_CYBORDER, border},
+    {SM_CXDLGFRAME, dialog_frame}, {SM_CYDLGFRAME, dialog_frame}, {SM_CXICON, icon},
+    {SM_CYICON, icon},            {SM_CXCURSOR, icon},          {SM_CYCURSOR, icon},
+    {SM_CYMENU, menu},            {SM_MOUSEPRESENT, 1},         {SM_CXMIN, min_width},
+    {SM_CYMIN, min_height},       {SM_CXSIZE, caption_box},     {SM_CYSIZE, caption_box},
+    {SM_CXFRAME, sizing_frame},   {SM_CYFRAME, sizing_frame},   {SM_CXDOUBLECLK, double_click},
+    {SM_CYDOUBLECLK, double_click},
+};
 
 }  // namespace
+
+int fixed(int index) {
+    for (const Entry& e : table) {
+        if (e.index == index) return e.value;
+    }
+    return 0;
+}
+
+}  // namespace host::metric
 
 int WINAPI GetSystemMetrics(int nIndex) {
     if (nIndex == SM_CXSCREEN || nIndex == SM_CYSCREEN || nIndex == SM_CXFULLSCREEN || nIndex == SM_CYFULLSCREEN) {
@@ -62,9 +46,9 @@ int WINAPI GetSystemMetrics(int nIndex) {
         if (nIndex == SM_CXSCREEN) return s.width;
         if (nIndex == SM_CYSCREEN) return s.height;
         if (nIndex == SM_CXFULLSCREEN) return s.width;
-        return s.height > 20 ? s.height - 20 : s.height;
+        return s.height > host::metric::caption ? s.height - host::metric::caption : s.height;
     }
-    return fixed_metric(nIndex);
+    return host::metric::fixed(nIndex);
 }
 
 DWORD WINAPI GetSysColor(int nIndex) {

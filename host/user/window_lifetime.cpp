@@ -6,17 +6,11 @@
 
 #include "host/accounting.h"
 #include "host/runtime.h"
+#include "host/user/nonclient.h"
 #include "host/user/queue.h"
 #include "host/user/timers.h"
 
 namespace host {
-
-namespace {
-
-constexpr int caption_height = 20;  // SM_CYCAPTION, one line of it shared with the frame
-constexpr int modal_frame = 5;      // the black edge and the four-pixel frame band
-
-}  // namespace
 
 WindowManager::WindowManager(Runtime& runtime) : m_runtime(runtime) {}
 
@@ -27,27 +21,11 @@ void WindowManager::send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 Rect WindowManager::client_from_window(const Rect& r, DWORD style, DWORD ex_style) const {
-    // FIXME: only the plain border and the modal dialog frame are known; a sizing frame is
-    // taken as a plain border.
-    int inset = 0;
-    if (ex_style & WS_EX_DLGMODALFRAME)
-        inset = modal_frame;
-    else if (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME))
-        inset = 1;
-    int top = inset;
-    if ((style & WS_CAPTION) == WS_CAPTION) top += caption_height - 1;
-    Rect c{r.left + inset, r.top + top, r.right - inset, r.bottom - inset};
-    if (c.right < c.left) c.right = c.left;
-    if (c.bottom < c.top) c.bottom = c.top;
-    return c;
+    return client_within_frame(r, style, ex_style);
 }
 
 Rect WindowManager::window_from_client(const Rect& client, DWORD style, DWORD ex_style) const {
-    // The insets client_from_window takes off, measured on a window big enough for them.
-    Rect probe{0, 0, 1000, 1000};
-    Rect c = client_from_window(probe, style, ex_style);
-    return {client.left - c.left, client.top - c.top, client.right + (probe.right - c.right),
-            client.bottom + (probe.bottom - c.bottom)};
+    return frame_around_client(client, style, ex_style);
 }
 
 HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y,
@@ -233,6 +211,7 @@ bool WindowManager::destroy(HWND hwnd) {
         if (Window* p = get(d->parent)) std::erase(p->children, hwnd);
     }
     std::erase(m_z_order, hwnd);
+    std::erase(m_host_windows, hwnd);
     if (m_last_active == hwnd) m_last_active = 0;
     for (HWND h : order) {
         if (m_windows.remove(h)) accounting().windows--;
@@ -242,6 +221,25 @@ bool WindowManager::destroy(HWND hwnd) {
 
 void WindowManager::set_text(HWND hwnd, const char* text) {
     if (Window* w = get(hwnd)) w->text = text ? text : "";
+}
+
+bool WindowManager::adopt_host_window(HWND hwnd) {
+    Window* w = get(hwnd);
+    if (!w || w->is_child() || w->destroying) return false;
+    w->owner = 0;
+    if (!is_host_window(hwnd)) m_host_windows.push_back(hwnd);
+    return true;
+}
+
+bool WindowManager::is_host_window(HWND hwnd) const {
+    return std::find(m_host_windows.begin(), m_host_windows.end(), hwnd) != m_host_windows.end();
+}
+
+void WindowManager::destroy_program_windows() {
+    std::vector<HWND> tops = m_z_order;
+    for (HWND t : tops) {
+        if (!is_host_window(t)) destroy(t);
+    }
 }
 
 }  // namespace host
