@@ -197,7 +197,7 @@ void scroll_bar(Canvas& c, const Rect& r, const ScrollBarFace& f) {
 
 void check_box(Canvas& c, const Rect& r, std::string_view label, const text::Font* font, const CheckBoxFace& f) {
     constexpr int size = 13;
-    constexpr int gap = 5;  // from the box to its label
+    constexpr int gap = 4;  // from the box to its label
     c.fill(r, sys(COLOR_WINDOW));
     uint32_t black = sys(COLOR_WINDOWFRAME);
     Rect b = Rect::from_size(r.left, r.top + (r.height() - size) / 2, size, size);
@@ -224,7 +224,9 @@ void check_box(Canvas& c, const Rect& r, std::string_view label, const text::Fon
     if (f.focused && !label.empty()) {
         Size extent = text::measure_text(*font, label, text_box.width(), flags);
         int y = text_box.top + (text_box.height() - extent.height) / 2;
-        focus_rect(c, focus_around(Rect::from_size(text_box.left, y, extent.width, extent.height)).intersect(r));
+        // A column wider than the advance widths: the bold glyphs reach past their last one.
+        const Rect text{text_box.left, y, text_box.left + extent.width + 1, y + extent.height};
+        focus_rect(c, focus_around(text).intersect(r));
     }
 }
 

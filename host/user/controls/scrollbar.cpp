@@ -383,7 +383,8 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         }
         return 0;
     case WM_KEYDOWN:
-        key_down(hwnd, *s, wParam);
+        // A disabled bar takes no keys, whoever gave it the focus.
+        if (w->enabled()) key_down(hwnd, *s, wParam);
         return 0;
     case WM_KEYUP:
         key_up(hwnd, *s, wParam);
