@@ -2,6 +2,7 @@
 // pixel size picked to fit them, and drawing glyphs through a clip.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -212,7 +213,9 @@ TEST(TextFont, AFileThatCannotBeOpenedGivesNoFont) {
 // Runs `fn` with fontconfig set up from `conf_text` alone, and gives what it said on stderr.
 template <class Fn>
 std::string with_fontconfig(const std::string& conf_text, Fn fn) {
-    const std::filesystem::path conf = std::filesystem::path(testing::TempDir()) / "vorn-test-fonts.conf";
+    // A file of this process's own: ctest runs the tests side by side.
+    const std::filesystem::path conf =
+        std::filesystem::path(testing::TempDir()) / ("vorn-test-fonts-" + std::to_string(getpid()) + ".conf");
     std::ofstream(conf) << conf_text;
     const char* old = std::getenv("FONTCONFIG_FILE");
     const std::string saved = old ? old : "";
