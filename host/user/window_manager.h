@@ -38,12 +38,6 @@ struct WindowState {
     virtual ~WindowState() = default;
 };
 
-struct ScrollState {
-    int min = 0;
-    int max = 0;
-    int pos = 0;
-};
-
 // One window. window_lifetime.cpp keeps what the window is (class, procedure, styles, text,
 // family, rectangles, the destroying mark), window_regions.cpp its update area, pending
 // erase and pending frame; a built-in class keeps its own state in `state`, never in fields of this record.
@@ -67,7 +61,6 @@ struct Window {
     Rect update;                 // invalid part of the client area, screen coordinates
     bool erase_pending = false;
     bool destroying = false;
-    ScrollState scroll[3];  // SB_HORZ, SB_VERT, SB_CTL
     std::unique_ptr<WindowState> state;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
