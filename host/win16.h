@@ -434,7 +434,7 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define COLOR_INACTIVECAPTIONTEXT 19
 #define COLOR_BTNHIGHLIGHT 20
 
-// Scroll bars (the position store every window has; the control comes with the dialogs).
+// Scroll bars.
 #define SB_HORZ 0
 #define SB_VERT 1
 #define SB_CTL 2
@@ -731,7 +731,7 @@ BOOL WINAPI WaitMessage(void);
 UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
 BOOL WINAPI KillTimer(HWND hwnd, UINT idTimer);
 
-// Scroll positions (each window keeps one per bar; SB_CTL is a scroll-bar control's own).
+// Scroll positions: a scroll-bar control's own (SB_CTL).
 int WINAPI SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw);
 int WINAPI GetScrollPos(HWND hwnd, int fnBar);
 void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw);
@@ -753,6 +753,10 @@ LONG WINAPI GetDialogBaseUnits(void);
 void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc);
 int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle);
 void WINAPI MessageBeep(UINT uAlert);
+
+// Help: asks the host's help engine to show a topic of a help file (HELP_CONTEXT), or says
+// that this window no longer needs the file (HELP_QUIT). Returns at once.
+BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);
 
 // The module's named resources, as the resource compiler leaves them in the module file. A
 // dialog template is declared as a table: the dialog's own line, then one line per control,

@@ -211,6 +211,7 @@ bool WindowManager::destroy(HWND hwnd) {
         if (Window* p = get(d->parent)) std::erase(p->children, hwnd);
     }
     std::erase(m_z_order, hwnd);
+    std::erase(m_host_windows, hwnd);
     if (m_last_active == hwnd) m_last_active = 0;
     for (HWND h : order) {
         if (m_windows.remove(h)) accounting().windows--;
@@ -220,6 +221,25 @@ bool WindowManager::destroy(HWND hwnd) {
 
 void WindowManager::set_text(HWND hwnd, const char* text) {
     if (Window* w = get(hwnd)) w->text = text ? text : "";
+}
+
+bool WindowManager::adopt_host_window(HWND hwnd) {
+    Window* w = get(hwnd);
+    if (!w || w->is_child() || w->destroying) return false;
+    w->owner = 0;
+    if (!is_host_window(hwnd)) m_host_windows.push_back(hwnd);
+    return true;
+}
+
+bool WindowManager::is_host_window(HWND hwnd) const {
+    return std::find(m_host_windows.begin(), m_host_windows.end(), hwnd) != m_host_windows.end();
+}
+
+void WindowManager::destroy_program_windows() {
+    std::vector<HWND> tops = m_z_order;
+    for (HWND t : tops) {
+        if (!is_host_window(t)) destroy(t);
+    }
 }
 
 }  // namespace host

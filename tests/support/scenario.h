@@ -35,6 +35,9 @@ public:
     // program only, as the program keeps its state in process-wide variables.
     int run(const std::string& tail = "/s", host::Presentation presentation = host::Presentation::FullScreen);
 
+    // Runs this entry point instead of the program's WinMain.
+    void set_entry(host::Runtime::ProgramEntry entry) { m_entry = entry; }
+
     // While the run is going: the runtime (for windows and queue), or nullptr.
     host::Runtime* runtime() const { return m_runtime; }
     const MessageLog& messages() const { return m_messages; }
@@ -50,6 +53,7 @@ private:
     host::MemoryDisplay m_display;
     std::filesystem::path m_windir;
     host::Runtime* m_runtime = nullptr;
+    host::Runtime::ProgramEntry m_entry = nullptr;
     MessageLog m_messages;
 };
 
