@@ -228,9 +228,9 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     }
     // On X11, without acceleration the window surface goes straight to the X server through
     // shared memory, instead of through a texture of a software GL renderer, many times
-    // slower. Other drivers (Wayland) have no such path and make no window surface without
-    // it. SDL reads the hint when it makes a window surface, so it is set here.
-    if (std::string_view(driver) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // slower. The Wayland driver has no such path and makes no window surface without it.
+    // SDL reads the hint when it makes a window surface, so it is chosen here, by driver.
+    if (std::string_view(driver) != "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!create_windows(presentation, desktop, error) || !attach_surfaces(error)) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (::Display* x = x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
