@@ -106,26 +106,32 @@ LRESULT CALLBACK dialog_window_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lP
     return default_dialog_message(*rt, dlg, msg, wParam, lParam);
 }
 
-// Where the dialog goes on the screen: its place, framed, moved fully onto the screen.
+// Where the dialog goes on the screen: its place, framed, moved fully onto the primary
+// monitor's part of the screen (the whole screen unless a saver spans several monitors).
+// Windows 3.1 knows one monitor; our choice for several is that a dialog placed off the
+// primary keeps its offset, taken from the primary's corner instead of the screen's.
 Rect place_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DWORD style, DWORD ex_style) {
     WindowManager& wm = rt.windows();
-    Size screen = rt.screen_size();
+    const Size screen = rt.screen_size();
+    const Display* display = rt.display();
+    const Rect area = display ? display->primary_area() : Rect::from_size(0, 0, screen.width, screen.height);
     Rect client = layout.client;
     if (layout.centered) {
         Rect frame = wm.window_from_client(Rect::from_size(0, 0, client.width(), client.height()), style, ex_style);
-        int x = (screen.width - frame.width()) / 2 - frame.left;
-        int y = (screen.height - frame.height()) / 2 - frame.top;
+        int x = area.left + (area.width() - frame.width()) / 2 - frame.left;
+        int y = area.top + (area.height() - frame.height()) / 2 - frame.top;
         client = Rect::from_size(x, y, client.width(), client.height());
     } else if (Window* o = wm.get(owner); o && !(layout.style & DS_ABSALIGN)) {
         client = client.offset(o->client.left, o->client.top);
     }
     Rect r = wm.window_from_client(client, style, ex_style);
+    if (r.intersect(area) != r) r = r.offset(area.left, area.top);
     int dx = 0;
     int dy = 0;
-    if (r.right > screen.width) dx = screen.width - r.right;
-    if (r.left + dx < 0) dx = -r.left;
-    if (r.bottom > screen.height) dy = screen.height - r.bottom;
-    if (r.top + dy < 0) dy = -r.top;
+    if (r.right > area.right) dx = area.right - r.right;
+    if (r.left + dx < area.left) dx = area.left - r.left;
+    if (r.bottom > area.bottom) dy = area.bottom - r.bottom;
+    if (r.top + dy < area.top) dy = area.top - r.top;
     return r.offset(dx, dy);
 }
 
