@@ -76,7 +76,9 @@ int Runtime::run_program(const std::string& tail) {
     lock.release();
     end_program_task();
     run_host_windows();
-    return code;
+    // A program that asked for the screen and could not have it has failed, whatever it
+    // answers (a setup dialog that could not be made returns as if cancelled).
+    return m_open_state == OpenState::Failed ? 1 : code;
 }
 
 void Runtime::end_program_task() {
