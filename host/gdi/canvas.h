@@ -31,6 +31,10 @@ public:
     }
     // Dither::Halftone gives the grey of disabled text on a grey face.
     void text(const text::Font* font, const Rect& box, std::string_view ansi, unsigned flags, const Paint& paint);
+    void dithered_text(const text::Font* font, const Rect& box, std::string_view ansi, unsigned flags,
+                       uint32_t pixel) {
+        text(font, box, ansi, flags, Paint{pixel, Dither::Halftone});
+    }
 
 private:
     Gdi& m_gdi;
