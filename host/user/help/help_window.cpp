@@ -102,9 +102,10 @@ void lay_out(HWND hwnd, TextState& s) {
     s.height = y + margin;
 }
 
-void paint_text(HWND hwnd) {
-    TextState* s = text_state(hwnd);
-    control::Paint p(hwnd);
+void paint_text(Runtime& rt, HWND hwnd) {
+    TextState* s = rt.windows().state_of<TextState>(hwnd);
+    control::Paint p(rt, hwnd);
+    if (!s) return;
     Canvas& c = p.canvas();
     c.fill(p.client(), look::sys(COLOR_WINDOW));
     for (const Line& line : s->lines) {
@@ -256,7 +257,7 @@ LRESULT CALLBACK text_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint_text(hwnd);
+        paint_text(*rt, hwnd);
         return 0;
     case WM_KEYDOWN:
         text_key(hwnd, *s, wParam);
