@@ -234,6 +234,11 @@ void repeat(Runtime& rt, HWND hwnd, ScrollBarState& s) {
         KillTimer(hwnd, repeat_timer);
         return;
     }
+    // The capture went elsewhere (the desktop took the focus away): the press is over.
+    if (rt.windows().capture() != hwnd) {
+        release(rt, hwnd);
+        return;
+    }
     if (!s.repeating) {
         s.repeating = true;
         SetTimer(hwnd, repeat_timer, next_repeat_ms, nullptr);
