@@ -67,7 +67,10 @@ int Runtime::run_program(const std::string& tail) {
     m_instance = this_instance;
     std::vector<char> command_tail(tail.begin(), tail.end());
     command_tail.push_back('\0');
-    return WinMain(m_instance, other_running ? other_instance : 0, command_tail.data(), SW_SHOWNORMAL);
+    int code = WinMain(m_instance, other_running ? other_instance : 0, command_tail.data(), SW_SHOWNORMAL);
+    // A program that asked for the screen and could not have it has failed, whatever it
+    // answers (a setup dialog that could not be made returns as if cancelled).
+    return m_open_state == OpenState::Failed ? 1 : code;
 }
 
 Display* Runtime::display() {

@@ -41,11 +41,19 @@ std::vector<ButtonDef> buttons_for(UINT type) {
     }
 }
 
-// A button ends the box with its own id. Esc and Close send IDCANCEL, which ends it only
-// when the box has a Cancel button: a box with OK alone waits for OK.
+// A button ends the box with its own id. Esc sends IDCANCEL, which ends it only when the
+// box has a Cancel button: a box with OK alone waits for OK. Closing the box (its system
+// menu, or the desktop closing the host's window) gives the answer that changes nothing:
+// Cancel, or OK when that is the only button.
 BOOL CALLBACK message_box_proc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
+        return TRUE;
+    case WM_CLOSE:
+        if (GetDlgItem(hDlg, IDCANCEL))
+            EndDialog(hDlg, IDCANCEL);
+        else if (GetDlgItem(hDlg, IDOK))
+            EndDialog(hDlg, IDOK);
         return TRUE;
     case WM_COMMAND:
         if (GetDlgItem(hDlg, static_cast<int>(wParam))) EndDialog(hDlg, static_cast<int>(wParam));
