@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,6 +21,17 @@
 namespace host {
 
 namespace {
+
+// Why the last write failed, as GetProfileErrorText gives it; empty after a success.
+std::string g_last_write_error;
+
+// Ends a failed write: remembers "<path>: <reason>" for GetProfileErrorText and says it on
+// one stderr line.
+BOOL write_failed(const std::string& path, const std::string& reason) {
+    g_last_write_error = (path.empty() ? std::string("(no file)") : path) + ": " + reason;
+    report("cannot write " + g_last_write_error);
+    return FALSE;
+}
 
 bool is_bare_name(std::string_view name) { return name.find_first_of("/\\") == std::string_view::npos; }
 
@@ -152,35 +164,41 @@ bool write_target(const std::filesystem::path& path, std::filesystem::path& targ
     return true;
 }
 
+// The full path a profile name is shown by in errors: where it leads, or the name itself
+// when there is no Windows directory to put it in.
+std::string shown_path(LPCSTR file_name) {
+    const std::filesystem::path path = profile_path(file_name);
+    return path.empty() ? std::string(file_name) : path.string();
+}
+
 BOOL write_profile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file_name) {
     if (file_name == nullptr || file_name[0] == '\0') {
-        return FALSE;
+        return write_failed({}, "no file name was given");
     }
-    const std::string shown = file_name;
     if (section == nullptr) {
         // All three NULL is how Win16 programs flush the profile cache; every write here
         // already reaches the disk, so there is nothing to do. Anything else names no
         // section and cannot be written.
-        return key == nullptr && value == nullptr ? TRUE : FALSE;
+        if (key == nullptr && value == nullptr) {
+            return TRUE;
+        }
+        return write_failed(shown_path(file_name), "no section was given");
     }
     const std::string unsafe = IniDocument::unsafe_edit(
         section, key == nullptr ? std::nullopt : std::optional<std::string_view>(key),
         value == nullptr ? std::nullopt : std::optional<std::string_view>(value));
     if (!unsafe.empty()) {
-        report("not writing [" + std::string(section) + "] to " + shown + ": " + unsafe);
-        return FALSE;
+        return write_failed(shown_path(file_name), "not writing [" + std::string(section) + "]: " + unsafe);
     }
 
     std::string error;
     if (is_bare_name(file_name) && !ensure_windows_directory(error)) {
-        report("cannot write " + shown + ": " + error);
-        return FALSE;
+        return write_failed(shown_path(file_name), error);
     }
     const std::filesystem::path path = profile_path(file_name);
     std::filesystem::path target;
     if (!write_target(path, target, error)) {
-        report("cannot write " + path.string() + ": " + error);
-        return FALSE;
+        return write_failed(path.string(), error);
     }
 
     std::string bytes;
@@ -188,15 +206,15 @@ BOOL write_profile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file_name) {
     const bool existed = read_file(target, bytes, reason);
     if (!existed && reason != ENOENT) {
         // Rewriting a file we could not read would throw its contents away.
-        report("cannot write " + target.string() + ": " + std::strerror(reason));
-        return FALSE;
+        return write_failed(target.string(), std::strerror(reason));
     }
     mode_t mode = new_file_mode();
     if (existed) {
         struct stat info{};
-        if (stat(target.c_str(), &info) == 0) {
-            mode = info.st_mode & 07777;
+        if (stat(target.c_str(), &info) != 0) {
+            return write_failed(target.string(), std::strerror(errno));
         }
+        mode = info.st_mode & 07777;
     }
 
     IniDocument document(bytes);
@@ -208,12 +226,8 @@ BOOL write_profile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file_name) {
     } else {
         changed = document.set(section, key, value);
     }
-    if (!changed) {
-        return TRUE;
-    }
-    if (!replace_file(target, document.bytes(), mode, error)) {
-        report("cannot write " + target.string() + ": " + error);
-        return FALSE;
+    if (changed && !replace_file(target, document.bytes(), mode, error)) {
+        return write_failed(target.string(), error);
     }
     return TRUE;
 }
@@ -342,5 +356,17 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefa
 }
 
 BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename) {
+    host::g_last_write_error.clear();
     return host::write_profile(lpszSection, lpszEntry, lpszString, lpszFilename);
+}
+
+int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer) {
+    if (lpszBuffer == nullptr || cbBuffer <= 0) {
+        return 0;
+    }
+    const std::string& text = host::g_last_write_error;
+    const size_t count = std::min(text.size(), static_cast<size_t>(cbBuffer) - 1);
+    std::memcpy(lpszBuffer, text.data(), count);
+    lpszBuffer[count] = '\0';
+    return static_cast<int>(count);
 }

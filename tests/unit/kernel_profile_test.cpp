@@ -413,3 +413,86 @@ TEST_F(KernelProfile, ReadOnlyFolderLeavesTheOldFileIntact) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string profile_error_text() {
+    char buffer[512];
+    std::memset(buffer, '#', sizeof buffer);
+    const int count = GetProfileErrorText(buffer, sizeof buffer);
+    EXPECT_EQ(count, static_cast<int>(std::strlen(buffer)));
+    return buffer;
+}
+
+// GetProfileErrorText tells why the last write failed, as "<full path>: <reason>", and is
+// empty again once a write succeeds.
+TEST_F(KernelProfile, ErrorTextNamesThePathAndTheReason) {
+    const std::string path = (m_windir / "CONTROL.INI").string();
+    EXPECT_EQ(profile_error_text(), "");
+    struct FailCase {
+        int row;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* file;
+        std::string expected;  // what the text starts with
+        std::string reason;    // what it ends with
+    };
+    const FailCase cases[] = {
+        {1, "S", "k", "v", "CONTROL.INI", path + ": ", std::strerror(EISDIR)},
+        {2, "S", "k", nullptr, "CONTROL.INI", path + ": ", std::strerror(EISDIR)},
+        {3, "S", nullptr, nullptr, "CONTROL.INI", path + ": ", std::strerror(EISDIR)},
+        {4, "S", "k", "a\nb", "CONTROL.INI", path + ": ", "the value contains a line break or NUL"},
+        {5, nullptr, "k", "v", "CONTROL.INI", path + ": ", "no section was given"},
+        {6, "S", "k", "v", "", "", "no file name was given"},
+        {7, "S", "k", "v", nullptr, "", "no file name was given"},
+    };
+    ASSERT_TRUE(fs::create_directory(m_windir / "CONTROL.INI"));
+    for (const FailCase& c : cases) {
+        testing::internal::CaptureStderr();
+        const BOOL written = WritePrivateProfileString(c.section, c.key, c.value, c.file);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(written) << "row " << c.row;
+        const std::string text = profile_error_text();
+        EXPECT_EQ(text.rfind(c.expected, 0), 0u) << "row " << c.row << ": " << text;
+        EXPECT_TRUE(text.size() >= c.reason.size() && text.compare(text.size() - c.reason.size(), c.reason.size(), c.reason) == 0)
+            << "row " << c.row << ": " << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << "row " << c.row;
+        EXPECT_NE(said.find(text), std::string::npos) << "row " << c.row << ": " << said;
+    }
+}
+
+TEST_F(KernelProfile, ErrorTextIsCutToTheBufferAndClearedBySuccess) {
+    ASSERT_TRUE(fs::create_directory(m_windir / "CONTROL.INI"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "CONTROL.INI"));
+    testing::internal::GetCapturedStderr();
+    const std::string full = (m_windir / "CONTROL.INI").string() + ": " + std::strerror(EISDIR);
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(GetProfileErrorText(buffer, 8), 7);
+    EXPECT_EQ(std::string(buffer), full.substr(0, 7));
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(GetProfileErrorText(buffer, 1), 0);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(buffer[1], '#');
+    EXPECT_EQ(GetProfileErrorText(buffer, 0), 0);
+    EXPECT_EQ(GetProfileErrorText(nullptr, 8), 0);
+    EXPECT_EQ(profile_error_text(), full);
+
+    // A write that changes nothing still succeeds, and so does the cache flush.
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", "OTHER.INI"));
+    EXPECT_EQ(profile_error_text(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "CONTROL.INI"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", "OTHER.INI"));
+    EXPECT_EQ(profile_error_text(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "CONTROL.INI"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, "CONTROL.INI"));
+    EXPECT_EQ(profile_error_text(), "");
+}
+
+}  // namespace
