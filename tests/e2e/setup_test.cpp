@@ -128,7 +128,8 @@ TEST_F(SetupTest, APersonSetsSpeedLockAndPasswordAndTheSaverThenAsksForIt) {
     save("setup-change-password");
     m_x->tap_key("Return");
     ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy)) << "setup is not active again";
-    m_x->tap_key("Return");
+    // The focus is back on "Set Password...", which Enter would press again: Alt+O is OK.
+    m_x->tap_key("o", "Alt_L");
     std::optional<int> code = setup->wait_exit(kLimit);
     ASSERT_TRUE(code.has_value()) << "setup still running after OK";
     EXPECT_EQ(*code, 0) << "stderr: " << setup->stderr_text();

@@ -92,6 +92,7 @@ protected:
     void open() {
         s.script().at(100);
         test::click_item(s, setup_title, IDC_SETPASSWORD);
+        s.script().wait(10);
     }
     void expect_clean() { EXPECT_EQ(test::left_over(), ""); }
 };
@@ -106,7 +107,7 @@ TEST_F(ChangePassword, WithNoPasswordStoredTheOldFieldAndItsLabelStayDisabled) {
         if (HWND dlg = test::find_top(s, change_title))
             golden = test::compare_golden("change-password", s.display(), test::window_rect(s, dlg));
     });
-    s.script().key(VK_ESCAPE).key(VK_ESCAPE);
+    s.script().key(VK_ESCAPE).wait(10).key(VK_ESCAPE);
     EXPECT_EQ(run(), 0);
     ASSERT_TRUE(f.up);
     EXPECT_FALSE(f.old_enabled);
@@ -127,7 +128,7 @@ TEST_F(ChangePassword, WithAPasswordStoredTheOldFieldIsAskedFor) {
         if (HWND dlg = test::find_top(s, change_title))
             golden = test::compare_golden("change-password-old", s.display(), test::window_rect(s, dlg));
     });
-    s.script().key(VK_ESCAPE).key(VK_ESCAPE);
+    s.script().key(VK_ESCAPE).wait(10).key(VK_ESCAPE);
     EXPECT_EQ(run(), 0);
     ASSERT_TRUE(f.up);
     EXPECT_TRUE(f.old_enabled);
@@ -170,7 +171,7 @@ TEST_F(ChangePassword, AWrongOldPasswordEmptiesOnlyTheOldField) {
     });
     s.script().key(VK_RETURN).call([&] { after = fields(s); });
     // Then the right one, and the new password is taken.
-    s.script().type("secret").key(VK_RETURN).key(VK_RETURN);
+    s.script().type("secret").key(VK_RETURN).wait(10).key(VK_ESCAPE);
     EXPECT_EQ(run(), 0);
     ASSERT_TRUE(b.up);
     EXPECT_EQ(b.text, "The password you entered is not correct.");
@@ -200,7 +201,7 @@ TEST_F(ChangePassword, ARetypeThatDiffersEmptiesBothNewFields) {
         after = fields(s);
         file_then = s.read_ini();
     });
-    s.script().key(VK_ESCAPE).key(VK_ESCAPE);
+    s.script().key(VK_ESCAPE).wait(10).key(VK_ESCAPE);
     EXPECT_EQ(run(), 0);
     ASSERT_TRUE(b.up);
     EXPECT_EQ(b.text, "The new password and retyped password must be identical.");
@@ -220,7 +221,7 @@ TEST_F(ChangePassword, TypingStopsAtTwentyCharactersAndThoseAreStored) {
     Fields f;
     open();
     s.script().type("abcdefghijklmnopqrstuvwxy").key(VK_TAB).type("ABCDEFGHIJKLMNOPQRSTUVWXY");
-    s.script().call([&] { f = fields(s); }).key(VK_RETURN).key(VK_ESCAPE);
+    s.script().call([&] { f = fields(s); }).key(VK_RETURN).wait(10).key(VK_ESCAPE);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(f.new_text, "abcdefghijklmnopqrst");
     EXPECT_EQ(f.retype_text, "ABCDEFGHIJKLMNOPQRST");
@@ -250,7 +251,9 @@ TEST(ChangePasswordCase, ARetypeInAnotherCaseIsTakenAndEveryCaseUnlocksTheSaver)
         s.write_ini(ini_with(""));
         s.script().start_cursor_at(600, 450).at(100);
         test::click_item(s, setup_title, IDC_SETPASSWORD);
-        s.script().type("Secret").key(VK_TAB).type("sECRET").key(VK_RETURN).key(VK_RETURN);
+        // Back in setup the focus is on "Set Password...", which Enter would press again.
+        s.script().wait(10).type("Secret").key(VK_TAB).type("sECRET").key(VK_RETURN).wait(10);
+        test::alt_key(s, 'o');
         int code = s.run("", host::Presentation::Windowed);
         std::ofstream(stored, std::ios::binary) << s.read_ini();
         bool ok = code == 0 && s.read_ini() == ini_with("Secret");
@@ -289,7 +292,7 @@ void try_both_oks(Scenario& s, Refused& r) {
     test::alt_key(s, 's');
     s.script().type("abc").key(VK_TAB).type("abc").key(VK_RETURN).call([&] { r.change_box = box(s, "Settings Not Saved"); });
     s.script().key(VK_RETURN).call([&] { r.change_after = fields(s); });
-    s.script().key(VK_ESCAPE).key(VK_RETURN).call([&] { r.setup_box = box(s, "Settings Not Saved"); });
+    s.script().key(VK_ESCAPE).wait(10).key(VK_RETURN).call([&] { r.setup_box = box(s, "Settings Not Saved"); });
     s.script().key(VK_RETURN).call([&] { r.setup_up_after = test::find_top(s, setup_title) != 0; });
     s.script().key(VK_ESCAPE);
 }
@@ -346,7 +349,8 @@ void fill(const std::filesystem::path& dir) {
 TEST_F(ChangePassword, AFullFileSystemIsReportedAndTheFileLeftAsItWas) {
     std::string why = mount_small_filesystem(s.windir());
     if (!why.empty()) GTEST_SKIP() << "a full file system cannot be made here: " << why;
-    const std::string ini = ini_with("");
+    // The lock off, so that setup's OK has something to change.
+    const std::string ini = std::string(section) + "PWProtected=0\r\nSpeed=50\r\n";
     s.write_ini(ini);
     s.script().at(50).call([&] { fill(s.windir()); });
     Refused r;
@@ -356,7 +360,7 @@ TEST_F(ChangePassword, AFullFileSystemIsReportedAndTheFileLeftAsItWas) {
     EXPECT_EQ(s.read_ini(), ini);
     for (const auto& entry : std::filesystem::directory_iterator(s.windir())) {
         std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "CONTROL.INI" || name.find("CONTROL") == std::string::npos) << "left behind: " << name;
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << "a half-written copy left behind: " << name;
     }
     expect_clean();
 }
@@ -377,7 +381,7 @@ TEST_F(ChangePassword, GoldenImageOfTheWriteFailureBox) {
         if (HWND hwnd = test::find_top(s, "Settings Not Saved"))
             golden = test::compare_golden("settings-not-saved", s.display(), test::window_rect(s, hwnd));
     });
-    s.script().key(VK_RETURN).key(VK_ESCAPE);
+    s.script().key(VK_RETURN).wait(10).key(VK_ESCAPE);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(golden, "");
     std::filesystem::remove_all(fixed, ec);
