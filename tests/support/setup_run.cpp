@@ -86,8 +86,8 @@ void alt_key(Scenario& s, char letter) {
     s.script().key_up(VK_MENU).wait(10);
 }
 
-std::string left_over() {
-    const host::Accounting& a = host::accounting();
+std::string left_over(const Scenario& s) {
+    const host::Accounting& a = s.at_program_end();
     std::string out;
     auto add = [&](const char* what, int n) {
         if (n) out += std::string(out.empty() ? "" : ", ") + std::to_string(n) + " " + what;

@@ -34,8 +34,9 @@ void click_item(Scenario& s, const std::string& dialog_title, int id, int dx = -
 // Alt pressed with a letter, and a moment for what it opened or closed.
 void alt_key(Scenario& s, char letter);
 
-// Nothing the program took is left: windows, DCs, GDI objects, procedure instances, timers.
-// Empty when all is given back; otherwise what is left, for the failure.
-std::string left_over();
+// Nothing the program took is left when its WinMain returned: windows, DCs, GDI objects,
+// procedure instances, timers. Empty when all is given back; otherwise what is left, for
+// the failure.
+std::string left_over(const Scenario& s);
 
 }  // namespace test
