@@ -235,8 +235,8 @@ void repeat(Runtime& rt, HWND hwnd, ScrollBarState& s) {
         return;
     }
     // The capture went elsewhere (the desktop took the focus away): the press is over.
-    if (current_runtime()->windows().capture() != hwnd) {
-        release(hwnd);
+    if (rt.windows().capture() != hwnd) {
+        release(rt, hwnd);
         return;
     }
     if (!s.repeating) {
