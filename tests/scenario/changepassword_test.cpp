@@ -94,7 +94,7 @@ protected:
         test::click_item(s, setup_title, IDC_SETPASSWORD);
         s.script().wait(10);
     }
-    void expect_clean() { EXPECT_EQ(test::left_over(), ""); }
+    void expect_clean() { EXPECT_EQ(test::left_over(s), ""); }
 };
 
 TEST_F(ChangePassword, WithNoPasswordStoredTheOldFieldAndItsLabelStayDisabled) {

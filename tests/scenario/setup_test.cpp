@@ -93,7 +93,7 @@ protected:
     Scenario s{{640, 480}};
     void SetUp() override { s.script().start_cursor_at(600, 450); }
     int run() { return s.run("", host::Presentation::Windowed); }
-    void expect_clean() { EXPECT_EQ(test::left_over(), ""); }
+    void expect_clean() { EXPECT_EQ(test::left_over(s), ""); }
 };
 
 TEST_F(Setup, WithNothingStoredTheBarIsAtOneHundredAndNoPasswordCanBeSet) {
