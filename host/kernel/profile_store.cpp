@@ -161,30 +161,26 @@ ProfileFile read_profile_file(const std::filesystem::path& path) {
         file.group = info.st_gid;
         file.device = info.st_dev;
         file.inode = info.st_ino;
-        // One byte past the limit is asked for, to tell a file that has grown over it since
-        // the look above from one that ends exactly there.
-        file.bytes.resize(kProfileLimit + 1);
-        size_t got = 0;
-        while (got < file.bytes.size()) {
-            const ssize_t n = read(fd, file.bytes.data() + got, file.bytes.size() - got);
+        // Read in chunks until the end, or until the file turns out to have grown over the
+        // limit since the look above; the memory taken follows the file's real size.
+        file.bytes.reserve(static_cast<size_t>(info.st_size));
+        char chunk[8192];
+        for (;;) {
+            const ssize_t n = read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
             if (n < 0) {
-                file = refused(std::strerror(errno));
+                file = refused(std::strerror(errno), &info);
                 break;
             }
             if (n == 0) {
                 break;
             }
-            got += static_cast<size_t>(n);
-        }
-        if (file.state == ProfileFile::State::Read) {
-            if (got > kProfileLimit) {
+            file.bytes.append(chunk, static_cast<size_t>(n));
+            if (file.bytes.size() > kProfileLimit) {
                 file = refused(over_limit_reason(), &info);
-            } else {
-                file.bytes.resize(got);
-                file.bytes.shrink_to_fit();
+                break;
             }
         }
     }

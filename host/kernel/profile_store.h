@@ -81,6 +81,8 @@ struct FileKeeping {
 // Writes `bytes` to a temporary file beside `target`, gives it `keep`'s mode and owner,
 // flushes it and renames it over `target`. On failure the temporary file is removed,
 // `target` is untouched and `error` says why.
+// FIXME: a rename gives the profile a new inode, so a second hard link to the old file keeps
+// the old contents, and extended attributes and ACLs of the old file are not carried over.
 bool replace_profile_file(const std::filesystem::path& target, const std::string& bytes, const FileKeeping& keep,
                           std::string& error);
 
