@@ -18,7 +18,9 @@ StaticState* state(Runtime& rt, HWND hwnd) { return rt.windows().state_of<Static
 void paint_text(Canvas& c, const Rect& r, const Window& w, const StaticState&, const text::Font* font, unsigned align) {
     unsigned flags = align;
     if (w.style & SS_NOPREFIX) flags |= text::DrawNoPrefix;
-    c.text(font, r, w.text, flags, look::sys(COLOR_WINDOWTEXT));
+    // A disabled label is drawn in the grey text colour, which differs from the white it
+    // stands on, so no dithering is needed.
+    c.text(font, r, w.text, flags, look::sys(w.enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
 }
 
 void paint_icon(Canvas& c, const Rect&, const Window&, const StaticState& s, const text::Font*, unsigned) {
