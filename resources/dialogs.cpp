@@ -28,5 +28,6 @@ static const DLGTEMPLATE16 EnterPassword = {
 
 const RESOURCE16 ModuleResources[] = {
     {RT_DIALOG, "DLG_ENTERPASSWORD", &EnterPassword},
+    {RT_VERSION, MAKEINTRESOURCE(VS_VERSION_INFO), &VersionInfo},
     {0, 0, 0},
 };

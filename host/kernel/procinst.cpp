@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "host/accounting.h"
+#include "host/kernel/module.h"
 #include "host/win16.h"
 
 namespace {
@@ -20,6 +21,11 @@ std::unordered_map<FARPROC, int>& live_instances() {
 
 FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE /*hInstance*/) {
     if (lpProc == nullptr) {
+        return nullptr;
+    }
+    // An instance is made for a procedure the system is to call back, so it must be one
+    // of the module's exports.
+    if (!host::running_module().check_exported(lpProc, "MakeProcInstance", "the procedure given")) {
         return nullptr;
     }
     ++live_instances()[lpProc];

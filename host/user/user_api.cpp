@@ -1,6 +1,7 @@
 // The USER calls of win16.h for classes, windows, focus, cursor and metrics: argument
 // checks and Windows' failure values around the window manager.
 #include <cstring>
+#include <string>
 
 #include "host/runtime.h"
 #include "host/user/queue.h"
@@ -76,7 +77,13 @@ int fixed_metric(int index) {
 
 BOOL WINAPI RegisterClass(const WNDCLASS FAR* lpwc) {
     host::Runtime* rt = current_runtime();
-    return rt && lpwc && rt->windows().register_class(*lpwc) ? TRUE : FALSE;
+    if (!rt || !lpwc) return FALSE;
+    const std::string what = std::string("the window procedure of class \"") +
+                             (lpwc->lpszClassName ? lpwc->lpszClassName : "") + "\"";
+    if (!lpwc->lpfnWndProc ||
+        !rt->module().check_exported(reinterpret_cast<FARPROC>(lpwc->lpfnWndProc), "RegisterClass", what))
+        return FALSE;
+    return rt->windows().register_class(*lpwc) ? TRUE : FALSE;
 }
 
 BOOL WINAPI UnregisterClass(LPCSTR lpszClassName, HINSTANCE) {

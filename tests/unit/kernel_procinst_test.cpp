@@ -3,14 +3,31 @@
 #include <gtest/gtest.h>
 
 #include "host/accounting.h"
+#include "host/display/memory/memory_display.h"
+#include "host/runtime.h"
 #include "host/win16.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
 void first_procedure() {}
 void second_procedure() {}
 
-TEST(KernelProcInstance, CountsUntilEachInstanceIsFreed) {
+const test::TestModule module({TEST_EXPORT(first_procedure), TEST_EXPORT(second_procedure)});
+
+// Instances are made of the running module's exports.
+class KernelProcInstance : public testing::Test {
+protected:
+    KernelProcInstance() : display({64, 64}, script), runtime(display, host::Presentation::FullScreen) {
+        runtime.set_module(module.definition());
+    }
+
+    host::InputScript script;
+    host::MemoryDisplay display;
+    host::Runtime runtime;
+};
+
+TEST_F(KernelProcInstance, CountsUntilEachInstanceIsFreed) {
     const int start = host::accounting().proc_instances;
     const FARPROC first = &first_procedure;
     const FARPROC second = &second_procedure;
@@ -31,7 +48,7 @@ TEST(KernelProcInstance, CountsUntilEachInstanceIsFreed) {
     EXPECT_EQ(host::accounting().proc_instances, start);
 }
 
-TEST(KernelProcInstance, UnknownAndNullPointersAreIgnored) {
+TEST_F(KernelProcInstance, UnknownAndNullPointersAreIgnored) {
     const int start = host::accounting().proc_instances;
     FreeProcInstance(&first_procedure);
     FreeProcInstance(nullptr);
