@@ -20,8 +20,9 @@ host::DialogState* dialog(HWND hDlg) {
 // A template's name as a report gives it: "NAME", or #7 for an ordinal.
 std::string template_label(LPCSTR name) {
     const uintptr_t value = reinterpret_cast<uintptr_t>(name);
-    if (value <= 0xFFFF) return "#" + std::to_string(value);
-    return "\"" + std::string(name) + "\"";
+    std::string label(1, value <= 0xFFFF ? '#' : '"');
+    if (value <= 0xFFFF) return label.append(std::to_string(value));
+    return label.append(name).append(1, '"');
 }
 
 }  // namespace

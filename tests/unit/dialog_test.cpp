@@ -9,6 +9,7 @@
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
+#include "tests/support/message_log.h"
 #include "tests/support/test_module.h"
 
 namespace {
@@ -25,12 +26,6 @@ const DLGTEMPLATE16 sysmodal = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFO
                                 "Modal", 8, "MS Sans Serif", items, 1};
 const RESOURCE16 resources[] = {{RT_DIALOG, "PLAIN", &plain}, {RT_DIALOG, "SYSMODAL", &sysmodal}, {0, 0, 0}};
 
-struct Logged {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-};
-
 std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> g_dialog;
 
 BOOL CALLBACK TestDialogProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_dialog ? g_dialog(h, m, w, l) : FALSE; }
@@ -43,7 +38,7 @@ class DialogTest : public testing::Test {
 protected:
     DialogTest() : display({640, 480}, script), runtime(display, host::Presentation::Windowed) {
         runtime.set_module(module.definition());
-        runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM) { log.push_back({h, m, w}); });
+        runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM l) { log.push_back({h, m, w, l}); });
         WNDCLASS wc{};
         wc.lpfnWndProc = OwnerProc;
         wc.lpszClassName = "Owner";
@@ -60,7 +55,7 @@ protected:
     // The position in the log of the first `msg` to `hwnd` (with this wParam, if given).
     int at(HWND hwnd, UINT msg, int wParam = -1) const {
         for (size_t i = 0; i < log.size(); ++i)
-            if (log[i].hwnd == hwnd && log[i].msg == msg && (wParam < 0 || log[i].wParam == static_cast<WPARAM>(wParam)))
+            if (log[i].hwnd == hwnd && log[i].message == msg && (wParam < 0 || log[i].wParam == static_cast<WPARAM>(wParam)))
                 return static_cast<int>(i);
         return -1;
     }
@@ -68,7 +63,7 @@ protected:
     InputScript script;
     host::MemoryDisplay display;
     host::Runtime runtime;
-    std::vector<Logged> log;
+    test::MessageLog log;
 };
 
 TEST_F(DialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledBeforeItIsHidden) {
