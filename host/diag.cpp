@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "host/accounting.h"
 #include "host/kernel/module.h"
 
 // A host linked without a program (the display benchmarks, the module tools) has no module
@@ -28,10 +27,5 @@ const std::string& module_name() {
 }
 
 void report(const std::string& line) { std::fprintf(stderr, "%s: %s\n", module_name().c_str(), line.c_str()); }
-
-Accounting& accounting() {
-    static Accounting counts;
-    return counts;
-}
 
 }  // namespace host

@@ -17,14 +17,6 @@
 #include "config/config.h"
 #include "saver/saver.h"
 
-/* FIXME: the configuration and change-password dialogs are not written yet; until they
-   are, their exports are weak references that stay empty, so the module links either way
-   and the host refuses nothing it could be handed. */
-BOOL FAR PASCAL EXPORT SCREENSAVERCONFIGUREDIALOG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
-    __attribute__((weak));
-BOOL FAR PASCAL EXPORT DLGSETPASSWORDPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
-    __attribute__((weak));
-
 static const EXPORT16 ModuleExports[] = {
     {"SCREENSAVERPROC", 1, (FARPROC)SCREENSAVERPROC},
     {"SCREENSAVERCONFIGUREDIALOG", 2, (FARPROC)SCREENSAVERCONFIGUREDIALOG},

@@ -64,7 +64,7 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     HWND hwnd = m_windows.add(std::move(window));
     if (!hwnd) return 0;
     get(hwnd)->hwnd = hwnd;
-    accounting().windows++;
+    m_runtime.accounting().windows++;
     if (child)
         parent_window->children.push_back(hwnd);
     else
@@ -214,7 +214,7 @@ bool WindowManager::destroy(HWND hwnd) {
     std::erase(m_host_windows, hwnd);
     if (m_last_active == hwnd) m_last_active = 0;
     for (HWND h : order) {
-        if (m_windows.remove(h)) accounting().windows--;
+        if (m_windows.remove(h)) m_runtime.accounting().windows--;
     }
     return true;
 }

@@ -39,12 +39,21 @@ TEST(ModuleIdentity, TheFourCallbacksAreExported) {
                                                "DLGGETPASSWORDPROC"}));
     // The procedures the program hands over are the ones exported under their names.
     const host::Module module(ModuleDefinition);
-    const EXPORT16* window = module.export_of(reinterpret_cast<FARPROC>(&SCREENSAVERPROC));
-    ASSERT_NE(window, nullptr);
-    EXPECT_STREQ(window->lpszName, "SCREENSAVERPROC");
-    const EXPORT16* password = module.export_of(reinterpret_cast<FARPROC>(&DLGGETPASSWORDPROC));
-    ASSERT_NE(password, nullptr);
-    EXPECT_STREQ(password->lpszName, "DLGGETPASSWORDPROC");
+    struct Row {
+        const char* name;
+        FARPROC proc;
+    };
+    const Row rows[] = {
+        {"SCREENSAVERPROC", reinterpret_cast<FARPROC>(&SCREENSAVERPROC)},
+        {"SCREENSAVERCONFIGUREDIALOG", reinterpret_cast<FARPROC>(&SCREENSAVERCONFIGUREDIALOG)},
+        {"DLGSETPASSWORDPROC", reinterpret_cast<FARPROC>(&DLGSETPASSWORDPROC)},
+        {"DLGGETPASSWORDPROC", reinterpret_cast<FARPROC>(&DLGGETPASSWORDPROC)},
+    };
+    for (const Row& row : rows) {
+        const EXPORT16* e = module.export_of(row.proc);
+        ASSERT_NE(e, nullptr) << row.name;
+        EXPECT_STREQ(e->lpszName, row.name);
+    }
 }
 
 TEST(ModuleIdentity, TheBuiltFileCarriesTheSameModule) {

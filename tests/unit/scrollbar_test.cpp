@@ -328,7 +328,7 @@ TEST_F(ScrollBarTest, ADisabledBarTakesNoInputAndTimersEnd) {
     EXPECT_EQ(log, (std::vector<Scroll>{{WM_HSCROLL, SB_LINEDOWN, 0, 300}, {WM_HSCROLL, SB_ENDSCROLL, 0, 320}}))
         << describe(log);
     DestroyWindow(parent);
-    EXPECT_EQ(host::accounting().timers, 0);
+    EXPECT_EQ(runtime.accounting().timers, 0);
 }
 
 }  // namespace

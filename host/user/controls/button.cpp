@@ -78,8 +78,14 @@ void paint_check(Canvas& c, const Rect& r, const Window& w, const ButtonState& s
     look::check_box(c, r, w.text, font, face);
 }
 
+// A group box draws its frame and text only: what lies inside it is its siblings' and the
+// dialog's.
+void paint_group(Canvas& c, const Rect& r, const Window& w, const ButtonState&, const text::Font* font) {
+    look::group_box(c, r, w.text, font, w.enabled());
+}
+
 // The style's low bits pick the paint routine.
-// FIXME: radio buttons and group boxes are drawn as push buttons for now.
+// FIXME: radio buttons are drawn as push buttons for now.
 struct Painter {
     DWORD style;
     void (*paint)(Canvas&, const Rect&, const Window&, const ButtonState&, const text::Font*);
@@ -89,6 +95,7 @@ constexpr Painter painters[] = {
     {BS_DEFPUSHBUTTON, paint_push},
     {BS_CHECKBOX, paint_check},
     {BS_AUTOCHECKBOX, paint_check},
+    {BS_GROUPBOX, paint_group},
 };
 
 void paint(HWND hwnd) {
@@ -161,7 +168,13 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     switch (msg) {
     case WM_NCCREATE:
         w->state = std::make_unique<ButtonState>();
+        // A group box covers none of the controls drawn inside it.
+        if (kind(*w) == BS_GROUPBOX) w->ex_style |= WS_EX_TRANSPARENT;
         return TRUE;
+    case WM_NCHITTEST:
+        // A group box takes no input: the mouse goes to what lies beneath it.
+        if (kind(*w) == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_SETFONT:
         if (s) s->font = static_cast<HFONT>(wParam);
         if (LOWORD(lParam)) control::invalidate(hwnd);
@@ -175,10 +188,10 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        return mouse(hwnd, WM_LBUTTONDOWN, lParam);
+        return kind(*w) == BS_GROUPBOX ? 0 : mouse(hwnd, WM_LBUTTONDOWN, lParam);
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        return mouse(hwnd, msg, lParam);
+        return kind(*w) == BS_GROUPBOX ? 0 : mouse(hwnd, msg, lParam);
     case WM_KEYDOWN:
         // A disabled button takes no keys, whoever gave it the focus.
         if (wParam == VK_SPACE && s && !s->tracking && w->enabled()) {

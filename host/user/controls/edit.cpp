@@ -39,13 +39,12 @@ std::string shown(const EditState& s) {
     return s.password_char ? std::string(s.text.size(), s.password_char) : s.text;
 }
 
-// The text area: inside the border, with a pixel of margin each side.
+// The text area: the client area (inside the border, which lies on the control's own
+// rectangle) with a pixel of margin each side.
 Rect text_area(HWND hwnd) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    Window* w = current_runtime()->windows().get(hwnd);
-    int inset = (w && (w->style & WS_BORDER)) ? 1 : 0;
-    return {rc.left + inset + 1, rc.top + inset, rc.right - inset - 1, rc.bottom - inset};
+    return {rc.left + 1, rc.top, rc.right - 1, rc.bottom};
 }
 
 int width_of(const text::Font* font, std::string_view s) { return font ? font->text_width(s) : 6 * static_cast<int>(s.size()); }
@@ -233,10 +232,7 @@ void paint(HWND hwnd) {
     EditState* s = state(hwnd);
     control::Paint p(hwnd);
     Canvas& c = p.canvas();
-    if (w->style & WS_BORDER)
-        look::edit_frame(c, p.client());
-    else
-        c.fill(p.client(), look::sys(COLOR_WINDOW));
+    c.fill(p.client(), look::sys(COLOR_WINDOW));
     const text::Font* font = control::font_of(rt, hwnd);
     if (!font) return;
     Rect area = text_area(hwnd);
