@@ -11,6 +11,7 @@
 
 #include "config/config.h"
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/png.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
@@ -77,6 +78,7 @@ TEST(ModuleName, ARenamedOrLinkedCopySharesTheSettingsAndTheLock) {
         x->tap_key("a");
         ASSERT_TRUE(wait_until([&] { return x->capture().at(kCaptionX, kCaptionY) == kNavy; }, kLimit))
             << "no password dialog; stderr: " << saver->stderr_text();
+        EXPECT_TRUE(write_png(output_path(linked ? "linked-copy-password.png" : "renamed-copy-password.png"), x->capture()));
         for (char c : std::string("secret")) x->tap_key(std::string(1, c));
         x->tap_key("Return");
         std::optional<int> code = saver->wait_exit(kLimit);
