@@ -210,7 +210,12 @@ HWND create_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC 
     state->font = state->own_font ? gdi.create_font(layout.face, layout.point_size) : gdi.stock_object(SYSTEM_FONT);
     state->base_units = dialog_base_units(layout.face, layout.point_size);
     HFONT font = state->font;
-    wm.get(dlg)->state = std::move(state);
+    Window* dw = wm.get(dlg);
+    if (!dw) {
+        if (state->own_font) gdi.delete_object(font);
+        return 0;
+    }
+    dw->state = std::move(state);
     auto fail = [&] {
         if (wm.get(dlg)) wm.destroy(dlg);
         return HWND{0};

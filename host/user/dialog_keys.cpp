@@ -68,7 +68,8 @@ void press_default(Runtime& rt, HWND dlg, HWND focus) {
         control = GetDlgItem(dlg, id);
     }
     // A disabled default button cannot be pressed from the keyboard either.
-    if (control && !rt.windows().get(control)->enabled()) {
+    Window* c = control ? rt.windows().get(control) : nullptr;
+    if (c && !c->enabled()) {
         MessageBeep(0);
         return;
     }
@@ -77,7 +78,8 @@ void press_default(Runtime& rt, HWND dlg, HWND focus) {
 
 void press_cancel(Runtime& rt, HWND dlg) {
     HWND cancel = GetDlgItem(dlg, IDCANCEL);
-    if (cancel && !rt.windows().get(cancel)->enabled()) {
+    Window* c = cancel ? rt.windows().get(cancel) : nullptr;
+    if (c && !c->enabled()) {
         MessageBeep(0);
         return;
     }

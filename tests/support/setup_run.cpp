@@ -81,7 +81,9 @@ void click_item(Scenario& s, const std::string& dialog_title, int id, int dx) {
 void alt_key(Scenario& s, char letter) {
     char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     s.script().key_down(VK_MENU).key(static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(letter))), lower);
-    s.script().key_up(VK_MENU);
+    // A moment after, so that the next step happens with what the letter opened or closed
+    // already on the screen.
+    s.script().key_up(VK_MENU).wait(10);
 }
 
 std::string left_over(const Scenario& s) {

@@ -31,7 +31,7 @@ std::string box_text(Scenario& s, HWND box);
 void input_when_reached(Scenario& s, std::function<std::vector<host::InputEvent>()> make);
 // A left click in a dialog's control, `dx` pixels from its left edge (-1: its middle).
 void click_item(Scenario& s, const std::string& dialog_title, int id, int dx = -1);
-// Alt pressed with a letter.
+// Alt pressed with a letter, and a moment for what it opened or closed.
 void alt_key(Scenario& s, char letter);
 
 // Nothing the program took is left when its WinMain returned: windows, DCs, GDI objects,

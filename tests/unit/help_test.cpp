@@ -100,7 +100,8 @@ TEST(HelpFile, TheHostsOwnFileHasItsTopics) {
 
 LRESULT CALLBACK AskerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
-const test::TestModule asker_module({TEST_EXPORT(AskerProc)});
+BOOL CALLBACK AskingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM);
+const test::TestModule asker_module({TEST_EXPORT(AskerProc), TEST_EXPORT(AskingProc)});
 
 // A program window or two asking for help, on a fresh Windows directory.
 class WinHelpTest : public testing::Test {
@@ -245,3 +246,74 @@ TEST_F(WinHelpTest, TheHelpWindowAtTopic9000) {
 }
 
 }  // namespace
+
+namespace {
+
+const DLGITEMTEMPLATE16 asking_items[] = {
+    {IDOK, "BUTTON", "OK", 4, 4, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_CHILD | WS_VISIBLE},
+    {204, "BUTTON", "&Help", 48, 4, 40, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_CHILD | WS_VISIBLE},
+};
+const DLGTEMPLATE16 asking = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 10, 10, 92, 22, "Asking",
+                              8, "MS Sans Serif", asking_items, 2};
+const RESOURCE16 asking_resources[] = {{RT_DIALOG, "ASKING", &asking}, {0, 0, 0}};
+
+const char* g_help_file = nullptr;
+std::vector<std::string>* g_asked = nullptr;
+
+BOOL CALLBACK AskingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == 204) {
+            BOOL shown = WinHelp(hDlg, g_help_file, HELP_CONTEXT, 9000);
+            if (g_asked) g_asked->push_back(shown ? "shown" : "refused");
+        } else if (wParam == IDCANCEL) {
+            WinHelp(hDlg, g_help_file, HELP_QUIT, 0);
+            EndDialog(hDlg, 0);
+        } else if (wParam == IDOK) {
+            EndDialog(hDlg, 1);
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+TEST_F(WinHelpTest, FromAModalDialogHelpAndItsBoxLeaveTheDialogWorking) {
+    runtime.set_resources(asking_resources);
+    std::vector<std::string> asked;
+    g_asked = &asked;
+    struct Seen {
+        HWND help, box, active;
+    };
+    std::vector<Seen> seen;
+    HWND dlg = 0;
+    auto note = [&] {
+        seen.push_back({help(), box(), GetActiveWindow()});
+        if (!dlg) dlg = GetActiveWindow();
+    };
+    // A missing file: the box comes up over the running dialog, and Enter closes it.
+    g_help_file = "NOSUCH.HLP";
+    script.at(10).call(note).key_down(VK_MENU).key('H', 'h').key_up(VK_MENU).wait(5).call(note);
+    script.key(VK_RETURN).wait(5).call(note);
+    // The real file: the help window opens, takes the keys, and Alt+F4 closes it.
+    script.call([] { g_help_file = "CONTROL.HLP"; });
+    script.key_down(VK_MENU).key('H', 'h').key_up(VK_MENU).wait(5).call(note);
+    script.key_down(VK_MENU).key(VK_F4).key_up(VK_MENU).wait(5).call(note);
+    // Help again, then the dialog's Cancel tells the help it is no longer needed.
+    script.key_down(VK_MENU).key('H', 'h').key_up(VK_MENU).wait(5).call(note);
+    script.call([&] { SetActiveWindow(dlg); }).wait(5).key(VK_ESCAPE);
+    EXPECT_EQ(DialogBox(0, "ASKING", asker, AskingProc), 0);
+    g_asked = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::string>{"refused", "shown", "shown"}));
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_TRUE(seen[1].box && seen[1].active != dlg) << "the box is up and active";
+    EXPECT_TRUE(!seen[2].box && seen[2].active == dlg) << "closed, the dialog is active again";
+    EXPECT_TRUE(seen[3].help && seen[3].active == seen[3].help) << "the help window is up and active";
+    EXPECT_TRUE(!seen[4].help && seen[4].active == dlg) << "Alt+F4 closed the help, not the dialog";
+    EXPECT_TRUE(seen[5].help);
+    EXPECT_EQ(help(), 0) << "the dialog's HELP_QUIT closed it";
+}

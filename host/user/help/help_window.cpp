@@ -102,9 +102,10 @@ void lay_out(HWND hwnd, TextState& s) {
     s.height = y + margin;
 }
 
-void paint_text(HWND hwnd) {
-    TextState* s = text_state(hwnd);
-    control::Paint p(hwnd);
+void paint_text(Runtime& rt, HWND hwnd) {
+    TextState* s = rt.windows().state_of<TextState>(hwnd);
+    control::Paint p(rt, hwnd);
+    if (!s) return;
     Canvas& c = p.canvas();
     c.fill(p.client(), look::sys(COLOR_WINDOW));
     for (const Line& line : s->lines) {
@@ -181,10 +182,8 @@ void show_selected(HWND hwnd, TextState& s) {
     control::invalidate(hwnd);
 }
 
-void jump(HWND hwnd, uint32_t target) {
-    Runtime& rt = *current_runtime();
-    (void)hwnd;
-    if (g_session.file) show_topic(rt, g_session.file, g_session.path, target);
+void jump(uint32_t target) {
+    if (g_session.file) show_topic(*current_runtime(), g_session.file, g_session.path, target);
 }
 
 uint32_t target_of(const TextState& s, int jump_index) {
@@ -224,7 +223,7 @@ void text_key(HWND hwnd, TextState& s, WPARAM vk) {
         s.selected = std::clamp(s.selected, 0, std::max(0, s.jumps - 1));
         show_selected(hwnd, s);
     } else if (vk == VK_RETURN && s.selected >= 0) {
-        jump(hwnd, target_of(s, s.selected));
+        jump(target_of(s, s.selected));
     }
 }
 
@@ -236,7 +235,7 @@ void text_click(HWND hwnd, TextState& s, LPARAM lParam) {
         if (line.jump < 0) continue;
         int h = line.font->metrics().height;
         if (y >= line.y && y < line.y + h && x >= margin && x < margin + line.font->text_width(line.text)) {
-            jump(hwnd, line.target);
+            jump(line.target);
             return;
         }
     }
@@ -258,7 +257,7 @@ LRESULT CALLBACK text_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint_text(hwnd);
+        paint_text(*rt, hwnd);
         return 0;
     case WM_KEYDOWN:
         text_key(hwnd, *s, wParam);
@@ -311,8 +310,6 @@ BOOL CALLBACK help_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         c.fill({0, button_bar, rc.right, rc.bottom}, look::sys(COLOR_WINDOW));
         return TRUE;
     }
-    case WM_CTLCOLOR:
-        return FALSE;
     case WM_VSCROLL:
         scroll(GetDlgItem(hwnd, id_text), static_cast<WORD>(wParam), static_cast<int16_t>(LOWORD(lParam)));
         return TRUE;
