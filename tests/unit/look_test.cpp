@@ -6,6 +6,7 @@
 #include "host/runtime.h"
 #include "host/text/draw_text.h"
 #include "host/user/look.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -15,9 +16,12 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+const test::TestModule module({TEST_EXPORT(PlainProc)});
+
 class Look : public testing::Test {
 protected:
     Look() : display({120, 60}, script), runtime(display, host::Presentation::FullScreen) {
+        runtime.set_module(module.definition());
         WNDCLASS wc{};
         wc.lpfnWndProc = PlainProc;
         wc.lpszClassName = "LookTest";
