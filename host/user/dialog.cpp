@@ -191,11 +191,11 @@ DialogLayout layout_from_template(const DLGTEMPLATE16& t) {
     return layout;
 }
 
-int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC proc, LPARAM init_param) {
+HWND create_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC proc, LPARAM init_param) {
     WindowManager& wm = rt.windows();
     Gdi& gdi = rt.gdi();
-    if (owner && !wm.get(owner)) return -1;
-    if (!rt.display()) return -1;
+    if (owner && !wm.get(owner)) return 0;
+    if (!rt.display()) return 0;
     owner = owner ? wm.top_level_of(owner) : 0;
 
     DWORD style = (layout.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
@@ -203,19 +203,22 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
     Rect r = place_dialog(rt, layout, owner, style, ex_style);
     HWND dlg = wm.create(ex_style, dialog_class, layout.caption.c_str(), style, r.left, r.top, r.width(), r.height(),
                          owner, 0, rt.instance(), nullptr);
-    if (!dlg) return -1;
+    if (!dlg) return 0;
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->own_font = !layout.face.empty();
     state->font = state->own_font ? gdi.create_font(layout.face, layout.point_size) : gdi.stock_object(SYSTEM_FONT);
     state->base_units = dialog_base_units(layout.face, layout.point_size);
     HFONT font = state->font;
-    bool own_font = state->own_font;
-    wm.get(dlg)->state = std::move(state);
-    auto finish = [&](int result) {
+    Window* dw = wm.get(dlg);
+    if (!dw) {
+        if (state->own_font) gdi.delete_object(font);
+        return 0;
+    }
+    dw->state = std::move(state);
+    auto fail = [&] {
         if (wm.get(dlg)) wm.destroy(dlg);
-        if (own_font) gdi.delete_object(font);
-        return result;
+        return HWND{0};
     };
 
     if (layout.style & DS_SETFONT) send(dlg, WM_SETFONT, font, 0);
@@ -225,7 +228,7 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
         HWND c = wm.create(WS_EX_NOPARENTNOTIFY, item.cls.c_str(), item.text.c_str(), item_style, item.rect.left,
                            item.rect.top, item.rect.width(), item.rect.height(), dlg,
                            static_cast<HMENU>(static_cast<WORD>(item.id)), rt.instance(), nullptr);
-        if (!c) return finish(-1);
+        if (!c) return fail();
         send(c, WM_SETFONT, font, 0);
         if (layout.icon && ansi_equal_nocase(item.cls, "STATIC") && (item.style & 0x0F) == SS_ICON)
             send(c, STM_SETICON, layout.icon, 0);
@@ -236,8 +239,22 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
 
     HWND first = first_tab_stop(rt, dlg);
     LRESULT wants_focus = send(dlg, WM_INITDIALOG, first, init_param);
-    if (!wm.get(dlg)) return finish(-1);
+    if (!wm.get(dlg)) return 0;
     if (wants_focus && first && wm.get(first)) focus_control(first, true);
+    return dlg;
+}
+
+DialogState::~DialogState() {
+    // The font the template named lives as long as its dialog.
+    if (own_font && font)
+        if (Runtime* rt = current_runtime()) rt->gdi().delete_object(font);
+}
+
+int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC proc, LPARAM init_param) {
+    WindowManager& wm = rt.windows();
+    HWND dlg = create_dialog(rt, layout, owner, proc, init_param);
+    if (!dlg) return -1;
+    owner = owner ? wm.top_level_of(owner) : 0;
 
     DialogState* s = wm.state_of<DialogState>(dlg);
     int result = s ? s->result : 0;
@@ -279,7 +296,8 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
         if (owner && wm.get(owner)) wm.enable(owner, true);
         if (wm.get(dlg)) wm.show(dlg, false);
     }
-    return finish(result);
+    if (wm.get(dlg)) wm.destroy(dlg);
+    return result;
 }
 
 void register_dialog_class(WindowManager& wm) {
