@@ -79,6 +79,11 @@ protected:
         env["SDL_VIDEODRIVER"] = "wayland";
         env["WIN16_WINDIR"] = m_windir.path();
         env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
+        // SDL's Wayland driver draws through Mesa's GL driver, which keeps memory to the end
+        // and is unloaded before the sanitizer looks, so its leaks cannot be told from ours;
+        // the sanitizer build still catches every other fault of the saver here.
+        std::string& asan = env["ASAN_OPTIONS"];
+        asan += std::string(asan.empty() ? "" : ":") + "detect_leaks=0";
         return env;
     }
 
