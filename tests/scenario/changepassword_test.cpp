@@ -257,6 +257,9 @@ TEST(ChangePasswordCase, ARetypeInAnotherCaseIsTakenAndEveryCaseUnlocksTheSaver)
         int code = s.run("", host::Presentation::Windowed);
         std::ofstream(stored, std::ios::binary) << s.read_ini();
         bool ok = code == 0 && s.read_ini() == ini_with("Secret");
+        const std::string left = test::left_over(s);
+        if (!left.empty()) std::fprintf(stderr, "left over: %s\n", left.c_str());
+        ok = ok && left.empty();
         if (!ok) std::fprintf(stderr, "exit %d, file:\n%s\n", code, s.read_ini().c_str());
         return ok;
     });
@@ -270,6 +273,9 @@ TEST(ChangePasswordCase, ARetypeInAnotherCaseIsTakenAndEveryCaseUnlocksTheSaver)
             s.script().at(5000).quit();
             int code = s.run("/s");
             bool ok = code == 0 && s.display().now() < 5000;
+            const std::string left = test::left_over(s);
+            if (!left.empty()) std::fprintf(stderr, "left over: %s\n", left.c_str());
+            ok = ok && left.empty();
             if (!ok) std::fprintf(stderr, "%s: exit %d at %llu ms\n", typed, code, (unsigned long long)s.display().now());
             return ok;
         });
