@@ -126,7 +126,9 @@ TEST_F(DialogTest, ASystemModalDialogTakesAllInput) {
             if (m == WM_COMMAND) EndDialog(h, 1);
             return m == WM_INITDIALOG || m == WM_COMMAND;
         };
-        script.wait(10).move_to(500, 200).click().wait(10).key(VK_RETURN);
+        // The click on the other window activates it when it may; one on the dialog's
+        // caption (at 150, 98 less its frame) brings the dialog back for the Enter.
+        script.wait(10).move_to(500, 200).click().wait(10).move_to(170, 80).click().wait(10).key(VK_RETURN);
         EXPECT_EQ(DialogBox(0, name, 0, TestDialogProc), 1);
         bool clicked = at(other, WM_LBUTTONDOWN) >= 0;
         EXPECT_EQ(clicked, std::string(name) == "PLAIN");

@@ -300,15 +300,17 @@ TEST_F(WinHelpTest, FromAModalDialogHelpAndItsBoxLeaveTheDialogWorking) {
     script.key_down(VK_MENU).key(VK_F4).key_up(VK_MENU).wait(5).call(note);
     // Help again, then the dialog's Cancel tells the help it is no longer needed.
     script.key_down(VK_MENU).key('H', 'h').key_up(VK_MENU).wait(5).call(note);
-    script.call([&] { SetActiveWindow(dlg); }).wait(5).key(VK_ESCAPE);
+    // A click on the dialog's caption brings it back in front of the help.
+    script.move_to(40, 10).click().wait(5).call(note).key(VK_ESCAPE);
     EXPECT_EQ(DialogBox(0, "ASKING", asker, AskingProc), 0);
     g_asked = nullptr;
     EXPECT_EQ(asked, (std::vector<std::string>{"refused", "shown", "shown"}));
-    ASSERT_EQ(seen.size(), 6u);
+    ASSERT_EQ(seen.size(), 7u);
     EXPECT_TRUE(seen[1].box && seen[1].active != dlg) << "the box is up and active";
     EXPECT_TRUE(!seen[2].box && seen[2].active == dlg) << "closed, the dialog is active again";
     EXPECT_TRUE(seen[3].help && seen[3].active == seen[3].help) << "the help window is up and active";
     EXPECT_TRUE(!seen[4].help && seen[4].active == dlg) << "Alt+F4 closed the help, not the dialog";
     EXPECT_TRUE(seen[5].help);
+    EXPECT_TRUE(seen[6].help && seen[6].active == dlg) << "a click on its caption activated the dialog";
     EXPECT_EQ(help(), 0) << "the dialog's HELP_QUIT closed it";
 }
