@@ -31,7 +31,8 @@ VORN_PACKAGES=(
 # compiles the benchmarks too, so they cannot rot), xvfb, xauth, libxtst-dev and libxss-dev
 # for the end-to-end tests; xautolock for the test of the saver started by an X11 idle
 # daemon; a headless sway (with grim for screenshots, wtype for keys, swayidle) and Xwayland
-# and xrandr for the tests on Wayland and on several monitors; fonts-dejavu-core for the
+# and xrandr for the tests on Wayland and on several monitors; weston, whose headless back end
+# has no input seat, for the saver's refusal of such a compositor; fonts-dejavu-core for the
 # test of a machine without the host's face.
 VORN_TEST_PACKAGES=(
     libgtest-dev
@@ -48,6 +49,7 @@ VORN_TEST_PACKAGES=(
     wtype
     xwayland
     x11-xserver-utils
+    weston
     fonts-dejavu-core
 )
 
