@@ -10,6 +10,7 @@
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "tests/support/message_log.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ BOOL CALLBACK TestDialogProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_dial
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
+const test::TestModule module({TEST_EXPORT(TestDialogProc), TEST_EXPORT(OwnerProc)}, resources);
+
 class DialogTest : public testing::Test {
 protected:
     DialogTest() : display({640, 480}, script), runtime(display, host::Presentation::Windowed) {
-        runtime.set_resources(resources);
+        runtime.set_module(module.definition());
         runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM l) { log.push_back({h, m, w, l}); });
         WNDCLASS wc{};
         wc.lpfnWndProc = OwnerProc;

@@ -18,6 +18,7 @@
 #include "host/user/window_manager.h"
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -99,6 +100,9 @@ TEST(HelpFile, TheHostsOwnFileHasItsTopics) {
 
 LRESULT CALLBACK AskerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
+BOOL CALLBACK AskingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM);
+const test::TestModule asker_module({TEST_EXPORT(AskerProc), TEST_EXPORT(AskingProc)});
+
 // A program window or two asking for help, on a fresh Windows directory.
 class WinHelpTest : public testing::Test {
 protected:
@@ -106,6 +110,7 @@ protected:
         : windir(test::make_temp_dir("vorn-help")), display({640, 480}, script),
           runtime(display, host::Presentation::Windowed) {
         setenv("WIN16_WINDIR", windir.c_str(), 1);
+        runtime.set_module(asker_module.definition());
         WNDCLASS wc{};
         wc.lpfnWndProc = AskerProc;
         wc.lpszClassName = "Asker";
