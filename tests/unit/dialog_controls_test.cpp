@@ -55,7 +55,9 @@ std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> g_inner;
 BOOL CALLBACK OuterProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_outer ? g_outer(h, m, w, l) : FALSE; }
 BOOL CALLBACK InnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_inner ? g_inner(h, m, w, l) : FALSE; }
 
-const test::TestModule module({TEST_EXPORT(OuterProc), TEST_EXPORT(InnerProc)}, resources);
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+const test::TestModule module({TEST_EXPORT(OuterProc), TEST_EXPORT(InnerProc), TEST_EXPORT(PlainProc)}, resources);
 
 class DialogControlsTest : public testing::Test {
 protected:
@@ -244,12 +246,6 @@ TEST_F(DialogControlsTest, CheckBoxLook) {
     run_outer(events);
     EXPECT_EQ(result, "");
 }
-
-}  // namespace
-
-namespace {
-
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
 }  // namespace
 
