@@ -219,6 +219,9 @@ TEST(SetupSpeed, ClicksOnTheBarStopAtItsEndsAndOKWritesThePosition) {
             int code = s.run("", host::Presentation::Windowed);
             std::string want = "Speed=" + std::to_string(row.expected) + "\r\n";
             bool ok = code == 0 && pos == row.expected && s.read_ini().find(want) != std::string::npos;
+            const std::string left = test::left_over(s);
+            if (!left.empty()) std::fprintf(stderr, "left over: %s\n", left.c_str());
+            ok = ok && left.empty();
             if (!ok)
                 std::fprintf(stderr, "%s: exit %d, position %d (expected %d), file:\n%s\n", row.what, code, pos,
                              row.expected, s.read_ini().c_str());
@@ -244,6 +247,9 @@ TEST(SetupSpeed, AStoredSpeedOutsideTheRangeOpensAtTheNearerEndAndOKWritesIt) {
             int code = s.run("", host::Presentation::Windowed);
             std::string want = std::string(section) + "PWProtected=0\r\nSpeed=" + std::to_string(row.expected) + "\r\n";
             bool ok = code == 0 && pos == row.expected && s.read_ini() == want;
+            const std::string left = test::left_over(s);
+            if (!left.empty()) std::fprintf(stderr, "left over: %s\n", left.c_str());
+            ok = ok && left.empty();
             if (!ok)
                 std::fprintf(stderr, "Speed=%s: exit %d, position %d (expected %d), file:\n%s\n", row.stored, code,
                              pos, row.expected, s.read_ini().c_str());
@@ -292,6 +298,9 @@ TEST(SetupKeys, TabVisitsTheTabStopsInTemplateOrderAndSkipsADisabledOne) {
             s.script().key(VK_ESCAPE);
             int code = s.run("", host::Presentation::Windowed);
             bool ok = code == 0 && focus.size() == row.keys.size();
+            const std::string left = test::left_over(s);
+            if (!left.empty()) std::fprintf(stderr, "left over: %s\n", left.c_str());
+            ok = ok && left.empty();
             for (size_t i = 0; ok && i < focus.size(); ++i) ok = focus[i] == row.keys[i].second;
             if (!ok) {
                 std::fprintf(stderr, "%s: exit %d, focus went to", row.what, code);
