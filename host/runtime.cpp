@@ -72,7 +72,12 @@ int Runtime::run_program(const std::string& tail) {
     std::vector<char> command_tail(tail.begin(), tail.end());
     command_tail.push_back('\0');
     int code = m_entry(m_instance, other_running ? other_instance : 0, command_tail.data(), SW_SHOWNORMAL);
+    // The program's counts: what the host's own windows hold is not the program's.
+    Accounting host = m_windows->held_by_host_windows();
     m_at_program_end = m_counts;
+    m_at_program_end.windows -= host.windows;
+    m_at_program_end.timers -= host.timers;
+    m_at_program_end.gdi_objects -= host.gdi_objects;
     lock.release();
     end_program_task();
     run_host_windows();

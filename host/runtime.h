@@ -70,7 +70,8 @@ public:
     ProcInstances& proc_instances() { return *m_proc_instances; }
 
     // What the program holds now, and what it held when its WinMain returned, before the
-    // runtime destroyed what it left (the tests' leak checks read the latter).
+    // runtime destroyed what it left and leaving out what host-owned windows hold (the
+    // tests' leak checks read the latter).
     Accounting& accounting() { return m_counts; }
     const Accounting& at_program_end() const { return m_at_program_end; }
 

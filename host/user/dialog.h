@@ -60,6 +60,8 @@ struct DialogState : WindowState {
     HFONT font = 0;
     bool own_font = false;
     Size base_units;
+
+    int gdi_objects_held() const override { return own_font && font ? 1 : 0; }
 };
 
 // Makes a dialog with its controls and sends WM_INITDIALOG, setting the focus when the

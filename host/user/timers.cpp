@@ -43,6 +43,10 @@ void TimerList::kill_all(HWND hwnd) {
     m_counts.timers -= static_cast<int>(removed);
 }
 
+int TimerList::count_for(HWND hwnd) const {
+    return static_cast<int>(std::count_if(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }));
+}
+
 std::optional<MSG> TimerList::take_due(HWND filter, uint64_t now, bool remove) {
     Timer* best = nullptr;
     for (Timer& t : m_timers) {

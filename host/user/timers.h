@@ -24,6 +24,7 @@ public:
     UINT set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64_t now);
     bool kill(HWND hwnd, UINT id);
     void kill_all(HWND hwnd);
+    int count_for(HWND hwnd) const;
 
     // The WM_TIMER of the timer due longest, among those the filter lets through. Taking
     // it (remove) starts the timer's next interval.

@@ -246,4 +246,22 @@ void WindowManager::destroy_program_windows() {
     }
 }
 
+Accounting WindowManager::held_by_host_windows() const {
+    Accounting held;
+    for (HWND top : m_host_windows) {
+        std::vector<HWND> stack{top};
+        while (!stack.empty()) {
+            HWND h = stack.back();
+            stack.pop_back();
+            const Window* w = get(h);
+            if (!w) continue;
+            held.windows++;
+            held.timers += m_runtime.timers().count_for(h);
+            if (w->state) held.gdi_objects += w->state->gdi_objects_held();
+            stack.insert(stack.end(), w->children.begin(), w->children.end());
+        }
+    }
+    return held;
+}
+
 }  // namespace host

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/accounting.h"
 #include "host/geometry.h"
 #include "host/handles.h"
 #include "host/win16.h"
@@ -36,6 +37,8 @@ constexpr HICON exclamation_icon = 0x7F03;
 // dialog's procedure and result): one typed struct per window, freed with it.
 struct WindowState {
     virtual ~WindowState() = default;
+    // The GDI objects this state holds for the window and frees with it (a dialog's font).
+    virtual int gdi_objects_held() const { return 0; }
 };
 
 // One window. window_lifetime.cpp keeps what the window is (class, procedure, styles, text,
@@ -164,6 +167,9 @@ public:
     bool has_host_windows() const { return !m_host_windows.empty(); }
     // The program's task ends: every top-level window that is not the host's is destroyed.
     void destroy_program_windows();
+    // What the host-owned windows hold: their windows, timers and the GDI objects their
+    // states keep, for telling the program's counts from the host's.
+    Accounting held_by_host_windows() const;
 
 private:
     void send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
