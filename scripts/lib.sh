@@ -48,6 +48,13 @@ VORN_TEST_PACKAGES=(
     x11-xserver-utils
 )
 
+# The profile fuzz target (scripts/fuzz, run by scripts/test) is built with clang 14 and
+# libFuzzer, which Debian ships in libclang-rt-14-dev.
+VORN_FUZZ_PACKAGES=(
+    clang-14
+    libclang-rt-14-dev
+)
+
 # Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,
 # heaptrack for the heap, and openbox (with xprop to see it is up) as a window manager to
 # time start and exit under.
@@ -132,7 +139,7 @@ vorn_install_packages() {
 }
 
 vorn_install_test_packages() {
-    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}"
+    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}" "${VORN_FUZZ_PACKAGES[@]}"
 }
 
 vorn_install_bench_packages() {
