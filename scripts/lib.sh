@@ -30,7 +30,8 @@ VORN_PACKAGES=(
 # compiles the benchmarks too, so they cannot rot), xvfb, xauth, libxtst-dev and libxss-dev
 # for the end-to-end tests; xautolock for the test of the saver started by an X11 idle
 # daemon; a headless sway (with grim for screenshots, wtype for keys, swayidle) and Xwayland
-# and xrandr for the tests on Wayland and on several monitors.
+# and xrandr for the tests on Wayland and on several monitors; weston, whose headless back end
+# has no input seat, for the saver's refusal of such a compositor.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -46,6 +47,7 @@ VORN_TEST_PACKAGES=(
     wtype
     xwayland
     x11-xserver-utils
+    weston
 )
 
 # The profile fuzz target (scripts/fuzz, run by scripts/test) is built with clang 14 and

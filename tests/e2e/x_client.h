@@ -48,6 +48,9 @@ public:
     bool screen_saver_on() const;
     // Gives the keyboard focus to a fresh window of our own, taking it from everyone else.
     void steal_focus();
+    // Asks every top-level window that takes part in the window manager's close protocol to
+    // close (WM_DELETE_WINDOW), as a window manager's close button does; how many were asked.
+    int close_windows();
 
 private:
     explicit XClient(_XDisplay* display) : m_display(display) {}

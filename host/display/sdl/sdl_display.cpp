@@ -17,6 +17,7 @@
 
 #include "host/diag.h"
 #include "host/display/sdl/keymap.h"
+#include "host/display/sdl/wayland_seat.h"
 
 namespace host {
 
@@ -164,6 +165,7 @@ private:
     std::optional<InputEvent> translate(const SDL_Event& e);
     std::optional<InputEvent> window_event(const SDL_WindowEvent& e);
     bool focus_stays_with_us(const Output& losing);
+    void warn_once_if_unheld();
     // Sleeps until the desktop has something for SDL or `timeout_ms` (-1: no limit) passed;
     // false when the video subsystem is gone.
     bool sleep_for_input(int timeout_ms);
@@ -196,6 +198,7 @@ private:
     bool m_drained = false;
     std::vector<SDL_Rect> m_update_rects;
     Point m_cursor;
+    bool m_warned_unheld = false;
 };
 
 SdlDisplay::~SdlDisplay() {
@@ -211,6 +214,10 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     if (no_desktop_named()) {
         error = no_display_reason();
         return false;
+    }
+    if (sdl::wayland_comes_first()) {
+        error = sdl::wayland_seat_missing();
+        if (!error.empty()) return false;
     }
     // By default SDL keeps the desktop's own saver and monitor power-off from starting while
     // a window is open; a screen saver must not stop them.
@@ -389,9 +396,22 @@ void SdlDisplay::set_input_grab(bool grab) {
     // SDL applies a grab only while the window has the focus and does not say when the desktop
     // refuses one, so this is a request and nothing more. SDL's mouse grab keeps the pointer
     // inside one window, so with a window per monitor only the keyboard is asked for.
+    if (grab) warn_once_if_unheld();
     SDL_Window* primary = m_outputs.front().window;
     if (m_outputs.size() == 1) SDL_SetWindowGrab(primary, grab ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowKeyboardGrab(primary, grab ? SDL_TRUE : SDL_FALSE);
+}
+
+// On Wayland no client can take the desktop's input for itself: the compositor decides who
+// gets keys and may switch away at any time. A saver that asks to hold the desktop is there
+// a deterrent only, and people are told so once, with what to pair it with.
+void SdlDisplay::warn_once_if_unheld() {
+    if (m_warned_unheld) return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "wayland") return;
+    m_warned_unheld = true;
+    report("on Wayland no program can hold all input, so the password only deters; pair the saver with "
+           "the compositor's own lock (on sway, swaylock)");
 }
 
 bool SdlDisplay::sleep_for_input(int timeout_ms) {
