@@ -80,6 +80,9 @@ public:
     virtual void set_cursor_visible(bool visible) = 0;
     // Asks for all keyboard and mouse input of the desktop (best effort; a desktop may refuse).
     virtual void set_input_grab(bool grab) = 0;
+    // Rings the desktop's bell once, at once (the sound of MessageBeep); a desktop without
+    // one stays silent.
+    virtual void bell() = 0;
     // The clock that deadlines and message times are measured on.
     virtual Clock& clock() = 0;
 };

@@ -18,6 +18,7 @@
 #include "host/diag.h"
 #include "host/display/sdl/keymap.h"
 #include "host/display/sdl/wayland_seat.h"
+#include "host/display/sdl/x11_bell.h"
 
 namespace host {
 
@@ -149,6 +150,10 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
     void set_input_grab(bool grab) override;
+    // FIXME: off X11 (Wayland) there is no bell to ring, and MessageBeep is silent.
+    void bell() override {
+        if (!m_outputs.empty()) ring_bell(m_outputs.front().window);
+    }
     Clock& clock() override { return m_clock; }
 
 private:
