@@ -51,6 +51,11 @@ public:
     TimerList& timers() { return *m_timers; }
     Gdi& gdi() { return *m_gdi; }
 
+    // Holds the desktop's input and the top of its screen for the program, or gives them back
+    // (Display::set_input_grab); asked for before the display opens, it holds from the start.
+    void set_desktop_held(bool held);
+    bool desktop_held() const { return m_desktop_held; }
+
     // Records a changed part of the screen; the display shows it before the loop blocks.
     void mark_dirty(const Rect& r);
     void present_dirty();
@@ -72,6 +77,7 @@ private:
     Presentation m_presentation;
     Size m_desktop;
     OpenState m_open_state = OpenState::NotTried;
+    bool m_desktop_held = false;
     std::unique_ptr<WindowManager> m_windows;
     std::unique_ptr<MessageQueue> m_queue;
     std::unique_ptr<TimerList> m_timers;

@@ -34,6 +34,7 @@ public:
     std::optional<int> wait_exit(std::chrono::milliseconds timeout);
     bool running() { return !wait_exit(std::chrono::milliseconds(0)); }
     void send_signal(int signal);
+    pid_t pid() const { return m_pid; }
     // Everything the child has written to standard error so far.
     std::string stderr_text() const;
 

@@ -42,6 +42,11 @@ public:
     void release_button(Button button);
     // Gives the keyboard focus to a fresh window of our own, taking it from everyone else.
     void steal_focus();
+    // The process (_NET_WM_PID) of the top-level window that holds the keyboard focus, 0 when
+    // it names none.
+    long focus_pid() const;
+    // True once a window manager has named itself on the root window and is ready for windows.
+    bool window_manager_running() const;
 
 private:
     explicit XClient(_XDisplay* display) : m_display(display) {}

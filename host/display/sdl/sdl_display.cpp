@@ -17,6 +17,8 @@
 
 #include "host/diag.h"
 #include "host/display/sdl/keymap.h"
+#include "host/display/sdl/quit_signals.h"
+#include "host/display/sdl/x11_lock.h"
 
 namespace host {
 
@@ -141,6 +143,14 @@ public:
     Clock& clock() override { return m_clock; }
 
 private:
+    // Holds the desktop for the window from now on, or gives it back (see set_input_grab).
+    void apply_input_grab();
+    // SDL lets every grab of its connection go when its window gains or loses the focus.
+    void grabs_dropped() {
+        if (!m_lock) return;
+        m_lock->grabs_dropped(m_clock.now_ms());
+        m_drained = false;
+    }
     bool create_window(Presentation presentation, Size desktop, std::string& error);
     bool attach_surface(std::string& error);
     bool surface_fits() const;
@@ -185,9 +195,13 @@ private:
     bool m_drained = false;
     std::vector<SDL_Rect> m_update_rects;
     Point m_cursor;
+    // The desktop is to be held (set_input_grab), and on X11 the lock that holds it.
+    bool m_grab = false;
+    std::unique_ptr<sdl::X11Lock> m_lock;
 };
 
 SdlDisplay::~SdlDisplay() {
+    m_lock.reset();
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_sdl_started) SDL_Quit();
 }
@@ -207,11 +221,14 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     // Without acceleration the window surface goes straight to the X server through shared
     // memory, instead of through a texture of a software GL renderer, many times slower.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Closing the window is a request the display answers itself (see translate).
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = no_display_reason();
         return false;
     }
     m_sdl_started = true;
+    record_quit_signals();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || (is_invisible_driver(driver) && !driver_requested(driver))) {
         SDL_ClearError();
@@ -222,6 +239,7 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (::Display* x = x11_connection(m_window)) m_x11_socket = ConnectionNumber(x);
 #endif
+    if (m_grab) apply_input_grab();
     return true;
 }
 
@@ -238,7 +256,16 @@ bool SdlDisplay::create_window(Presentation presentation, Size desktop, std::str
         m_window = SDL_CreateWindow(module_name().c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
         if (m_window) {
-            if (window_manager_present(m_window)) ask_for_full_screen(m_window);
+#if defined(SDL_VIDEO_DRIVER_X11)
+            // A held desktop is kept by the window itself, out of any window manager's hands.
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (m_grab && SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11)
+                sdl::X11Lock::prepare_window(info.info.x11.display, info.info.x11.window);
+            else
+#endif
+                if (window_manager_present(m_window))
+                ask_for_full_screen(m_window);
             SDL_ShowWindow(m_window);
         }
         m_screen = {bounds.w, bounds.h};
@@ -337,12 +364,33 @@ void SdlDisplay::present(std::span<const Rect> changed) {
 }
 
 void SdlDisplay::set_input_grab(bool grab) {
+    if (grab == m_grab) return;
+    m_grab = grab;
+    if (m_window) apply_input_grab();
+}
+
+void SdlDisplay::apply_input_grab() {
     m_drained = false;
-    if (!m_window) return;
-    // SDL applies a grab only while the window has the focus and does not say when the desktop
-    // refuses one, so this is a request and nothing more.
-    SDL_SetWindowGrab(m_window, grab ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowKeyboardGrab(m_window, grab ? SDL_TRUE : SDL_FALSE);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        // The lock hears of its windows being covered or losing the focus through the X
+        // events SDL's pump takes in.
+        SDL_EventState(SDL_SYSWMEVENT, m_grab ? SDL_ENABLE : SDL_DISABLE);
+        m_lock.reset();
+        // FIXME: a window shown before the desktop was held stays in the window manager's
+        // hands, which may refuse to raise it; only the grabs and the focus are sure then.
+        if (m_grab)
+            m_lock = std::make_unique<sdl::X11Lock>(info.info.x11.display,
+                                                    std::vector<unsigned long>{info.info.x11.window}, m_clock.now_ms());
+        return;
+    }
+#endif
+    // FIXME: elsewhere (Wayland) no program can take the desktop's input; SDL's grab applies
+    // only while the window has the focus and does not say when the desktop refuses it.
+    SDL_SetWindowGrab(m_window, m_grab ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(m_window, m_grab ? SDL_TRUE : SDL_FALSE);
 }
 
 bool SdlDisplay::sleep_for_input(int timeout_ms) {
@@ -368,10 +416,17 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
             m_drained = false;  // translating may talk to the X server (an expose presents)
             if (auto event = translate(e)) return event;
         }
+        const uint64_t now = m_clock.now_ms();
+        if (m_lock && m_lock->run(now)) m_drained = false;
         int timeout = -1;
-        if (deadline_ms) {
-            const uint64_t now = m_clock.now_ms();
+        if (deadline_ms)
             timeout = static_cast<int>(std::min<uint64_t>(*deadline_ms > now ? *deadline_ms - now : 0, INT_MAX));
+        // The lock's own work (a grab to ask for again) may end a sleep early; the loop then
+        // goes on waiting for the caller's deadline.
+        const std::optional<uint64_t> lock_due = m_lock ? m_lock->deadline() : std::nullopt;
+        if (lock_due && timeout != 0) {
+            const int lock_timeout = static_cast<int>(std::min<uint64_t>(*lock_due > now ? *lock_due - now : 0, INT_MAX));
+            if (timeout < 0 || lock_timeout < timeout) timeout = lock_timeout;
         }
         if (timeout == 0) {
             // Only a look at what has arrived: one round of the pump, always, so that a loop
@@ -419,8 +474,12 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: return InputEvent{.kind = InputKind::FocusLost};
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return InputEvent{.kind = InputKind::FocusGained};
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            grabs_dropped();
+            return InputEvent{.kind = InputKind::FocusLost};
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            grabs_dropped();
+            return InputEvent{.kind = InputKind::FocusGained};
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // SDL has dropped the old window surface; the screen itself keeps its size, and
             // what fits of it is shown in the new one.
@@ -431,13 +490,25 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
             }
             m_lost = false;
             return InputEvent{.kind = InputKind::ScreenLost};
+        case SDL_WINDOWEVENT_CLOSE:
+            // The desktop asks the window to close. A held desktop is given back only by the
+            // program itself; signals still end it.
+            if (m_grab) return std::nullopt;
+            return InputEvent{.kind = InputKind::Quit};
         case SDL_WINDOWEVENT_EXPOSED:
             // The desktop lost what the window showed (it was covered or has just appeared).
             present_all();
             return std::nullopt;
         default: return std::nullopt;
         }
-    case SDL_QUIT: return InputEvent{.kind = InputKind::Quit};  // also SIGTERM and SIGINT
+    case SDL_QUIT: return InputEvent{.kind = InputKind::Quit};  // SIGTERM and SIGINT
+#if defined(SDL_VIDEO_DRIVER_X11)
+    case SDL_SYSWMEVENT:
+        if (m_lock && e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+            m_lock->handle(e.syswm.msg->msg.x11.event, m_clock.now_ms()))
+            m_drained = false;
+        return std::nullopt;
+#endif
     default: return std::nullopt;
     }
 }
