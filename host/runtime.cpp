@@ -67,7 +67,28 @@ int Runtime::run_program(const std::string& tail) {
     m_instance = this_instance;
     std::vector<char> command_tail(tail.begin(), tail.end());
     command_tail.push_back('\0');
-    return WinMain(m_instance, other_running ? other_instance : 0, command_tail.data(), SW_SHOWNORMAL);
+    int code = m_entry(m_instance, other_running ? other_instance : 0, command_tail.data(), SW_SHOWNORMAL);
+    lock.release();
+    end_program_task();
+    run_host_windows();
+    return code;
+}
+
+void Runtime::end_program_task() {
+    // As when a Windows task ends: its windows and timers go with it, and its quit message
+    // is not left for whoever takes messages next.
+    m_windows->destroy_program_windows();
+    m_timers->kill_all(0);
+    m_queue->discard_quit();
+}
+
+void Runtime::run_host_windows() {
+    while (m_windows->has_host_windows()) {
+        MSG msg{};
+        if (!m_queue->get(msg, 0, 0, 0, true, true) || msg.message == WM_QUIT) return;
+        m_queue->translate(msg);
+        DispatchMessage(&msg);
+    }
 }
 
 Display* Runtime::display() {

@@ -33,8 +33,16 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // Runs the program: takes the single-instance lock in the Windows directory, calls
-    // WinMain with the command tail, and gives its result as the exit code.
+    // WinMain with the command tail, and gives its result as the exit code. When WinMain
+    // returns, the program's task ends at once: the lock is released, the program's
+    // windows and window-less timers go, and a quit it left in the queue is dropped. If
+    // host-owned windows are open (WindowManager::adopt_host_window), their messages are
+    // delivered until the last of them is closed, and only then does this return.
     int run_program(const std::string& tail);
+
+    // The program's entry point: WinMain unless a test gives its own.
+    using ProgramEntry = int(PASCAL*)(HINSTANCE, HINSTANCE, LPSTR, int);
+    void set_entry(ProgramEntry entry) { m_entry = entry; }
 
     // The display, opened on first use; nullptr when it cannot be opened (reported once).
     Display* display();
@@ -71,6 +79,9 @@ public:
     void set_resources(const RESOURCE16* resources) { m_resources = resources; }
 
 private:
+    void end_program_task();
+    void run_host_windows();
+
     enum class OpenState { NotTried, Open, Failed };
 
     Display& m_display;
@@ -86,6 +97,7 @@ private:
     MessageHook m_hook;
     HINSTANCE m_instance = 0;
     const RESOURCE16* m_resources = ModuleResources;
+    ProgramEntry m_entry = WinMain;
 };
 
 // The runtime the program is running on, or nullptr outside a run.

@@ -134,7 +134,7 @@ typedef PAINTSTRUCT FAR* LPPAINTSTRUCT;
 #define MAKELPARAM(lo, hi) ((LPARAM)MAKELONG(lo, hi))
 #define MAKELRESULT(lo, hi) ((LRESULT)MAKELONG(lo, hi))
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define RGB(r, g, b) ((COLORREF)((DWORD)(BYTE)(r) | ((DWORD)(BYTE)(g) << 8) | ((DWORD)(BYTE)(b) << 16)))
 #define GetRValue(rgb) ((BYTE)(rgb))
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
@@ -434,7 +434,7 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define COLOR_INACTIVECAPTIONTEXT 19
 #define COLOR_BTNHIGHLIGHT 20
 
-// Scroll bars (the position store every window has; the control comes with the dialogs).
+// Scroll bars.
 #define SB_HORZ 0
 #define SB_VERT 1
 #define SB_CTL 2
@@ -649,6 +649,13 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefa
 BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
                                       LPCSTR lpszFilename);
 
+// Host extension, not a Windows 3.1 call: why the last WritePrivateProfileString failed.
+// After a write that returned FALSE it copies one line, the file's full path and the
+// reason ("/home/ann/.config/vorn/CONTROL.INI: Is a directory"), cut to cbBuffer - 1
+// characters plus a terminator, and returns the number of characters copied. After a
+// write that succeeded (or before any write) it copies an empty string and returns 0.
+int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer);
+
 LPSTR WINAPI lstrcpy(LPSTR lpszString1, LPCSTR lpszString2);
 int WINAPI lstrlen(LPCSTR lpszString);
 int WINAPI lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2);
@@ -731,7 +738,7 @@ BOOL WINAPI WaitMessage(void);
 UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
 BOOL WINAPI KillTimer(HWND hwnd, UINT idTimer);
 
-// Scroll positions (each window keeps one per bar; SB_CTL is a scroll-bar control's own).
+// Scroll positions: a scroll-bar control's own (SB_CTL).
 int WINAPI SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw);
 int WINAPI GetScrollPos(HWND hwnd, int fnBar);
 void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw);
@@ -753,6 +760,10 @@ LONG WINAPI GetDialogBaseUnits(void);
 void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc);
 int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle);
 void WINAPI MessageBeep(UINT uAlert);
+
+// Help: asks the host's help engine to show a topic of a help file (HELP_CONTEXT), or says
+// that this window no longer needs the file (HELP_QUIT). Returns at once.
+BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);
 
 // The module's named resources, as the resource compiler leaves them in the module file. A
 // dialog template is declared as a table: the dialog's own line, then one line per control,

@@ -38,7 +38,7 @@ COLORREF BandColor(int16_t i, int16_t nStep, int16_t nMode)
 void BandLayout(int16_t nHeight, int16_t FAR* pnBands, int16_t FAR* pnStep)
 {
     *pnBands = (int16_t)(nHeight / BAND_HEIGHT + 1);
-    *pnStep = (*pnBands == 1) ? 0 : (int16_t)(255 / (*pnBands - 1));
+    *pnStep = (int16_t)((*pnBands == 1) ? 0 : 255 / (*pnBands - 1));
 }
 
 void PaintBands(HWND hwnd)

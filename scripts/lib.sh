@@ -4,13 +4,15 @@
 #
 #   vorn_missing_packages [PKG...]  print the packages (default: VORN_PACKAGES) that are not installed
 #   vorn_install_packages [PKG...]  install the missing ones (apt-get as root, sudo -n otherwise)
-#   vorn_install_bench_packages     the same for VORN_PACKAGES and VORN_BENCH_PACKAGES
+#   vorn_install_test_packages      the same for VORN_PACKAGES and VORN_TEST_PACKAGES
+#   vorn_install_bench_packages     the same for those and VORN_BENCH_PACKAGES
+#   vorn_build_program DIR          build only the program in DIR, configuring it if needed
 #   vorn_build DIR [CMAKE_ARG...] configure DIR if needed, then build it incrementally
 
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# The Debian 12 packages needed to build and test Vorn. libsdl2-ttf-dev and fonts-dejavu-core
-# are for the dialogs' text; xvfb, xauth and libxtst-dev for the end-to-end tests.
+# The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev and
+# the fonts are for the dialogs' text; libx11-dev for the SDL display's own X11 calls.
 VORN_PACKAGES=(
     build-essential
     g++
@@ -21,13 +23,22 @@ VORN_PACKAGES=(
     libsdl2-ttf-dev
     libfontconfig-dev
     fonts-dejavu-core
+    libx11-dev
+)
+
+# What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
+# compiles the benchmarks too, so they cannot rot), xvfb, xauth, libxtst-dev and libxss-dev
+# for the end-to-end tests, and xautolock for the test of the saver started by an X11 idle
+# daemon.
+VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
     libbenchmark-dev
     xvfb
     xauth
-    libx11-dev
     libxtst-dev
+    libxss-dev
+    xautolock
 )
 
 # Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,
@@ -113,8 +124,12 @@ vorn_install_packages() {
     fi
 }
 
+vorn_install_test_packages() {
+    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}"
+}
+
 vorn_install_bench_packages() {
-    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_BENCH_PACKAGES[@]}"
+    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}" "${VORN_BENCH_PACKAGES[@]}"
 }
 
 # vorn_build DIR [CMAKE_ARG...]: DIR is relative to the repository root unless absolute.
@@ -159,6 +174,31 @@ vorn_build() {
     fi
     vorn_say "vorn: building ${dir#"$VORN_ROOT"/}"
     if ! ninja -C "$dir" "${quiet[@]}" >&2; then
+        vorn_say "vorn: build failed in ${dir#"$VORN_ROOT"/}"
+        return 1
+    fi
+}
+
+# vorn_build_program DIR: builds the vorn executable alone. A DIR that scripts/test or
+# scripts/bench configured is used as it is, so running the program never rebuilds the tree
+# with other flags; a new DIR is configured without the tests and benchmarks, whose packages
+# scripts/run does not install.
+vorn_build_program() {
+    local dir="$1"
+    [[ "$dir" = /* ]] || dir="$VORN_ROOT/$dir"
+    if [[ ! -f "$dir/build.ninja" ]]; then
+        mkdir -p "$dir"
+        local log="$dir/.vorn-cmake.log"
+        vorn_say "vorn: configuring ${dir#"$VORN_ROOT"/}"
+        if ! cmake -S "$VORN_ROOT" -B "$dir" -G Ninja -DVORN_TESTS=OFF -DVORN_BENCH=OFF >"$log" 2>&1; then
+            tail -n 40 "$log" >&2
+            vorn_say "vorn: CMake failed for ${dir#"$VORN_ROOT"/} (full log: $log)"
+            return 1
+        fi
+        printf '%s\n' -G Ninja -DVORN_TESTS=OFF -DVORN_BENCH=OFF >"$dir/.vorn-cmake-args"
+    fi
+    vorn_say "vorn: building the program in ${dir#"$VORN_ROOT"/}"
+    if ! ninja -C "$dir" vorn >&2; then
         vorn_say "vorn: build failed in ${dir#"$VORN_ROOT"/}"
         return 1
     fi

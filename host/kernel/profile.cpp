@@ -64,11 +64,35 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
     return text;
 }
 
+// A value as it is put in the file, so that reading it back gives exactly `value`. Reading
+// drops the blanks around a value and then one pair of matching quotes, so a value that
+// has blanks at an end, or is itself wrapped in a matching pair, is written inside one more
+// pair of double quotes; anything else is written as given, as Windows writes it.
+std::string stored(std::string_view value) {
+    if (value.empty()) {
+        return {};
+    }
+    const bool blank_end = is_blank(value.front()) || is_blank(value.back());
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    if (!blank_end && !quoted) {
+        return std::string(value);
+    }
+    return joined({"\"", value, "\""});
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool has_line_break(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 }  // namespace
 
 IniDocument::IniDocument(std::string_view bytes) {
+    // A UTF-8 byte-order mark is not part of the first line, or it would hide the section
+    // that line starts; it is kept aside and written back in front.
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        m_byte_order_mark = true;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     bool style_known = false;
     size_t start = 0;
     while (start < bytes.size()) {
@@ -89,7 +113,7 @@ IniDocument::IniDocument(std::string_view bytes) {
 }
 
 std::string IniDocument::bytes() const {
-    std::string out;
+    std::string out = m_byte_order_mark ? std::string(kByteOrderMark) : std::string();
     for (const Line& line : m_lines) {
         out += line.text;
         out += line.ending;
@@ -147,6 +171,24 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
     return std::string(v);
 }
 
+std::vector<std::string> IniDocument::sections() const {
+    std::vector<std::string> names;
+    for (const Line& line : m_lines) {
+        const Parsed p = parse(line.text);
+        if (p.kind != LineKind::Section) {
+            continue;
+        }
+        bool seen = false;
+        for (const std::string& name : names) {
+            seen = seen || ansi_equal_nocase(name, p.name);
+        }
+        if (!seen) {
+            names.emplace_back(p.name);
+        }
+    }
+    return names;
+}
+
 std::optional<std::vector<std::string>> IniDocument::keys(std::string_view section) const {
     const auto header = find_section(section);
     if (!header) {
@@ -189,12 +231,12 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
             m_lines.push_back({std::string(), m_newline});
         }
         m_lines.push_back({joined({"[", section_name, "]"}), m_newline});
-        m_lines.push_back({joined({key_name, "=", value}), m_newline});
+        m_lines.push_back({joined({key_name, "=", stored(value)}), m_newline});
         return true;
     }
     if (const auto line = find_key(*header, key_name)) {
         Line& existing = m_lines[*line];
-        std::string text = joined({parse(existing.text).name, "=", value});
+        std::string text = joined({parse(existing.text).name, "=", stored(value)});
         if (text == existing.text) {
             return false;
         }
@@ -214,7 +256,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
         m_lines[last].ending = m_newline;
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(last + 1),
-                   Line{joined({key_name, "=", value}), m_newline});
+                   Line{joined({key_name, "=", stored(value)}), m_newline});
     return true;
 }
 

@@ -18,7 +18,8 @@ public:
     IniDocument() = default;
     explicit IniDocument(std::string_view bytes);
 
-    // The whole file as it would be written.
+    // The whole file as it would be written. A UTF-8 byte-order mark the file started with
+    // is skipped for reading and written back in front.
     std::string bytes() const;
 
     // The line end new lines get: the file's first one, or CRLF (as Windows writes its own
@@ -30,6 +31,9 @@ public:
     // them ignored; with duplicates the first section and the first key count.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
+    // The section names in file order, as spelled in the file, each once.
+    std::vector<std::string> sections() const;
+
     // The key names of `section` in file order, as spelled in the file, each once; nullopt
     // when the section is missing.
     std::optional<std::vector<std::string>> keys(std::string_view section) const;
@@ -38,7 +42,9 @@ public:
     // do not check the names again.
     // Sets `key` to `value`: an existing key's line becomes key=value (the file's spelling
     // of the key, the line's own line end); a new key goes after the last key line of its
-    // section; a new section goes at the end with a blank line before it.
+    // section; a new section goes at the end with a blank line before it. A value that
+    // would not read back as given (blanks at its ends, a pair of quotes around it) is
+    // written inside double quotes, so value() always gives back exactly `value`.
     bool set(std::string_view section, std::string_view key, std::string_view value);
     // Removes the key's lines from the section reads use, so a later read gives the default.
     bool remove_key(std::string_view section, std::string_view key);
@@ -63,6 +69,7 @@ private:
     void end_last_line();
 
     std::vector<Line> m_lines;
+    bool m_byte_order_mark = false;
     std::string m_newline = "\r\n";
 };
 

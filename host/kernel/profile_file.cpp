@@ -1,18 +1,22 @@
 // GetPrivateProfileString, GetPrivateProfileInt and WritePrivateProfileString: finding the
-// file, reading it afresh on every call, and replacing it atomically on every change.
-#include <fcntl.h>
+// file, reading it afresh on every call, and changing it under the writers' lock with an
+// atomic replacement.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 
 #include "host/diag.h"
 #include "host/kernel/profile.h"
+#include "host/kernel/profile_store.h"
 #include "host/kernel/strings.h"
 #include "host/kernel/windir.h"
 #include "host/win16.h"
@@ -21,118 +25,40 @@ namespace host {
 
 namespace {
 
-bool is_bare_name(std::string_view name) { return name.find_first_of("/\\") == std::string_view::npos; }
+// Why the last write failed, as GetProfileErrorText gives it; empty after a success.
+std::string g_last_write_error;
 
-// The file's bytes; false with errno's reason when it cannot be read. A missing file is
-// reported as ENOENT, which callers treat as an empty profile.
-bool read_file(const std::filesystem::path& path, std::string& bytes, int& reason) {
-    bytes.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = errno;
-        return false;
-    }
-    char chunk[8192];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            reason = errno;
-            close(fd);
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-    close(fd);
-    return true;
+// Ends a failed write: remembers "<path>: <reason>" for GetProfileErrorText and says it on
+// one stderr line.
+BOOL write_failed(const std::string& path, const std::string& reason) {
+    g_last_write_error = (path.empty() ? std::string("(no file)") : path) + ": " + reason;
+    report("cannot write " + g_last_write_error);
+    return FALSE;
 }
 
+bool is_bare_name(std::string_view name) { return name.find_first_of("/\\") == std::string_view::npos; }
+
 // Reads the profile for a lookup. Whatever keeps the file from being read leaves the
-// caller with the defaults, as a missing file does in Windows.
+// caller with the defaults, as a missing file does in Windows; a program reads many keys,
+// so each refusal is said on stderr once for each file it meets there, not once a key.
 IniDocument load(LPCSTR file_name) {
     if (file_name == nullptr || file_name[0] == '\0') {
         return IniDocument();
     }
-    std::string bytes;
-    int reason = 0;
-    if (!read_file(profile_path(file_name), bytes, reason)) {
+    const std::filesystem::path path = profile_path(file_name);
+    if (path.empty()) {
         return IniDocument();
     }
-    return IniDocument(bytes);
-}
-
-bool write_all(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
+    ProfileFile file = read_profile_file(path);
+    if (file.state == ProfileFile::State::Refused) {
+        static std::set<std::tuple<std::string, dev_t, ino_t>> said;
+        std::string line = "not reading " + path.string() + ": " + file.reason;
+        if (said.emplace(line, file.device, file.inode).second) {
+            report(line);
         }
-        done += static_cast<size_t>(put);
+        return IniDocument();
     }
-    return true;
-}
-
-mode_t new_file_mode() {
-    // umask can only be read by setting it; the host is single-threaded, so putting it
-    // straight back is safe.
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0644 & ~mask;
-}
-
-// Writes `bytes` to a temporary file beside `target`, flushes it to the disk and renames it
-// over `target`, so that a reader (or a crash) sees either the old file or the new one,
-// never half of one. `mode` is the permission the file gets.
-bool replace_file(const std::filesystem::path& target, const std::string& bytes, mode_t mode, std::string& error) {
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty()) {
-        dir = ".";
-    }
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".XXXXXX";
-    std::string temp = (dir / hidden).string();
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    int reason = 0;
-    if (!write_all(fd, bytes)) {
-        reason = errno;
-    } else if (fchmod(fd, mode) != 0) {
-        reason = errno;
-    } else if (fsync(fd) != 0) {
-        reason = errno;
-    }
-    if (close(fd) != 0 && reason == 0) {
-        reason = errno;
-    }
-    if (reason == 0 && rename(temp.c_str(), target.c_str()) != 0) {
-        reason = errno;
-    }
-    if (reason != 0) {
-        unlink(temp.c_str());
-        error = std::strerror(reason);
-        return false;
-    }
-    // The rename itself is only durable once the folder is flushed; the file is already
-    // whole, so a failure here loses nothing worth reporting.
-    const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        fsync(dir_fd);
-        close(dir_fd);
-    }
-    return true;
+    return IniDocument(file.bytes);
 }
 
 // The file a write really goes to: a symbolic link is followed, so that the link (into a
@@ -152,54 +78,25 @@ bool write_target(const std::filesystem::path& path, std::filesystem::path& targ
     return true;
 }
 
-BOOL write_profile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file_name) {
-    if (file_name == nullptr || file_name[0] == '\0') {
-        return FALSE;
-    }
-    const std::string shown = file_name;
-    if (section == nullptr) {
-        // All three NULL is how Win16 programs flush the profile cache; every write here
-        // already reaches the disk, so there is nothing to do. Anything else names no
-        // section and cannot be written.
-        return key == nullptr && value == nullptr ? TRUE : FALSE;
-    }
-    const std::string unsafe = IniDocument::unsafe_edit(
-        section, key == nullptr ? std::nullopt : std::optional<std::string_view>(key),
-        value == nullptr ? std::nullopt : std::optional<std::string_view>(value));
-    if (!unsafe.empty()) {
-        report("not writing [" + std::string(section) + "] to " + shown + ": " + unsafe);
-        return FALSE;
-    }
-
-    std::string error;
-    if (is_bare_name(file_name) && !ensure_windows_directory(error)) {
-        report("cannot write " + shown + ": " + error);
-        return FALSE;
-    }
+// The full path a profile name is shown by in errors: where it leads, or the name itself
+// when there is no Windows directory to put it in.
+std::string shown_path(LPCSTR file_name) {
     const std::filesystem::path path = profile_path(file_name);
-    std::filesystem::path target;
-    if (!write_target(path, target, error)) {
-        report("cannot write " + path.string() + ": " + error);
-        return FALSE;
-    }
+    return path.empty() ? std::string(file_name) : path.string();
+}
 
-    std::string bytes;
-    int reason = 0;
-    const bool existed = read_file(target, bytes, reason);
-    if (!existed && reason != ENOENT) {
+// The edit itself, made under the writers' lock on the file as it is now.
+BOOL edit_locked(const std::filesystem::path& target, LPCSTR section, LPCSTR key, LPCSTR value) {
+    // Every writer holds the lock until its rename is done, so any temporary file there
+    // now was left by one that was killed.
+    remove_stale_temporaries(target);
+
+    const ProfileFile file = read_profile_file(target);
+    if (file.state == ProfileFile::State::Refused) {
         // Rewriting a file we could not read would throw its contents away.
-        report("cannot write " + target.string() + ": " + std::strerror(reason));
-        return FALSE;
+        return write_failed(target.string(), file.reason);
     }
-    mode_t mode = new_file_mode();
-    if (existed) {
-        struct stat info{};
-        if (stat(target.c_str(), &info) == 0) {
-            mode = info.st_mode & 07777;
-        }
-    }
-
-    IniDocument document(bytes);
+    IniDocument document(file.bytes);
     bool changed;
     if (key == nullptr) {
         changed = document.remove_section(section);
@@ -211,11 +108,69 @@ BOOL write_profile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file_name) {
     if (!changed) {
         return TRUE;
     }
-    if (!replace_file(target, document.bytes(), mode, error)) {
-        report("cannot write " + target.string() + ": " + error);
-        return FALSE;
+    const std::string bytes = document.bytes();
+    if (bytes.size() > kProfileLimit) {
+        return write_failed(target.string(), "The new file would be larger than " + std::to_string(kProfileLimit) +
+                                                 " bytes, the most a profile may hold");
+    }
+    FileKeeping keep;
+    if (file.state == ProfileFile::State::Read) {
+        keep.mode = file.mode;
+        keep.owner = std::pair(file.owner, file.group);
+    } else {
+        keep.mode = new_profile_mode();
+    }
+    std::string error;
+    if (!replace_profile_file(target, bytes, keep, error)) {
+        return write_failed(target.string(), error);
     }
     return TRUE;
+}
+
+BOOL write_profile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file_name) {
+    if (file_name == nullptr || file_name[0] == '\0') {
+        return write_failed({}, "no file name was given");
+    }
+    if (section == nullptr) {
+        // All three NULL is how Win16 programs flush the profile cache; every write here
+        // already reaches the disk, so there is nothing to do. Anything else names no
+        // section and cannot be written.
+        if (key == nullptr && value == nullptr) {
+            return TRUE;
+        }
+        return write_failed(shown_path(file_name), "no section was given");
+    }
+    const std::string unsafe = IniDocument::unsafe_edit(
+        section, key == nullptr ? std::nullopt : std::optional<std::string_view>(key),
+        value == nullptr ? std::nullopt : std::optional<std::string_view>(value));
+    if (!unsafe.empty()) {
+        return write_failed(shown_path(file_name), "not writing [" + std::string(section) + "]: " + unsafe);
+    }
+
+    std::string error;
+    if (is_bare_name(file_name) && !ensure_windows_directory(error)) {
+        return write_failed(shown_path(file_name), error);
+    }
+    const std::filesystem::path path = profile_path(file_name);
+    std::filesystem::path target;
+    if (!write_target(path, target, error)) {
+        return write_failed(path.string(), error);
+    }
+    // A FIFO, a device, a folder or an oversized file is refused before anything is made
+    // beside it, not even the lock file.
+    if (const auto why = unwritable_reason(target)) {
+        return write_failed(target.string(), *why);
+    }
+    const bool deleting = key == nullptr || value == nullptr;
+    if (deleting && access(target.c_str(), F_OK) != 0 && errno == ENOENT) {
+        // Nothing to delete, and no file (nor lock) is made for it.
+        return TRUE;
+    }
+    const auto lock = ProfileWriteLock::take(target, error);
+    if (!lock) {
+        return write_failed(target.string(), error);
+    }
+    return edit_locked(target, section, key, value);
 }
 
 // The folded-case match for a bare name in the Windows directory. Several files may fold
@@ -342,5 +297,17 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefa
 }
 
 BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename) {
+    host::g_last_write_error.clear();
     return host::write_profile(lpszSection, lpszEntry, lpszString, lpszFilename);
+}
+
+int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer) {
+    if (lpszBuffer == nullptr || cbBuffer <= 0) {
+        return 0;
+    }
+    const std::string& text = host::g_last_write_error;
+    const size_t count = std::min(text.size(), static_cast<size_t>(cbBuffer) - 1);
+    std::memcpy(lpszBuffer, text.data(), count);
+    lpszBuffer[count] = '\0';
+    return static_cast<int>(count);
 }

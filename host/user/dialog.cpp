@@ -238,7 +238,13 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
     if (s && !s->ended) {
         bool system_modal = (layout.style & DS_SYSMODAL) != 0;
         HWND previous_modal = system_modal ? wm.set_system_modal(dlg) : 0;
-        if (owner) wm.enable(owner, false);
+        if (owner) {
+            // An owner that is a dialog gets its focus back when it is active again; the
+            // focus is noted now, as disabling the owner takes it away.
+            DialogState* os = wm.state_of<DialogState>(owner);
+            if (os && wm.focus() && wm.is_descendant(owner, wm.focus())) os->saved_focus = wm.focus();
+            wm.enable(owner, false);
+        }
         wm.show(dlg, true);
         MSG msg;
         for (;;) {

@@ -1,7 +1,10 @@
 #include "host/user/look.h"
 
+#include <algorithm>
+
 #include "host/gdi/gdi.h"
 #include "host/text/draw_text.h"
+#include "host/user/metrics.h"
 #include "host/win16.h"
 
 namespace host::look {
@@ -11,8 +14,8 @@ uint32_t sys(int color_index) { return Gdi::to_pixel(GetSysColor(color_index)); 
 void modal_frame(Canvas& c, const Rect& w, bool active) {
     c.frame(w, sys(COLOR_WINDOWFRAME));
     uint32_t band = sys(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    Rect in{w.left + 1, w.top + 1, w.right - 1, w.bottom - 1};
-    for (int i = 0; i < 4; ++i) {
+    Rect in{w.left + metric::border, w.top + metric::border, w.right - metric::border, w.bottom - metric::border};
+    for (int i = 0; i < metric::dialog_frame; ++i) {
         c.frame(in, band);
         in = {in.left + 1, in.top + 1, in.right - 1, in.bottom - 1};
     }
@@ -34,7 +37,7 @@ void caption(Canvas& c, const Rect& bar, std::string_view title, bool active, bo
     if (system_menu) {
         // The system-menu box: a grey square with the white "spacebar" bar, its outline and
         // a dark shadow, parted from the title by a black line.
-        Rect box{inside.left, inside.top, inside.left + 18, inside.bottom};
+        Rect box{inside.left, inside.top, inside.left + metric::caption_box - 1, inside.bottom};
         c.fill(box, sys(COLOR_BTNFACE));
         c.vline(box.right, box.top, box.bottom, black);
         int gx = box.left + 2;
@@ -115,6 +118,120 @@ void focus_rect(Canvas& c, const Rect& r) {
 void edit_frame(Canvas& c, const Rect& r) {
     c.frame(r, sys(COLOR_WINDOWFRAME));
     c.fill({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, sys(COLOR_WINDOW));
+}
+
+namespace {
+
+// The raised face of an arrow box or the thumb inside its black outline: a pixel of
+// highlight on the top and left, two of shadow on the bottom and right. Pressed, one pixel
+// of shadow on the top and left and a flat face.
+void scroll_box(Canvas& c, const Rect& in, bool pressed) {
+    c.fill(in, sys(COLOR_BTNFACE));
+    uint32_t shadow = sys(COLOR_BTNSHADOW);
+    if (pressed) {
+        c.hline(in.left, in.right, in.top, shadow);
+        c.vline(in.left, in.top + 1, in.bottom, shadow);
+        return;
+    }
+    uint32_t light = sys(COLOR_BTNHIGHLIGHT);
+    c.hline(in.left, in.right - 1, in.top, light);
+    c.vline(in.left, in.top + 1, in.bottom - 1, light);
+    for (int i = 0; i < 2; ++i) {
+        c.hline(in.left + i, in.right, in.bottom - 1 - i, shadow);
+        c.vline(in.right - 1 - i, in.top + i, in.bottom, shadow);
+    }
+}
+
+uint32_t inverted(uint32_t pixel) { return ~pixel & 0xFFFFFF; }
+
+}  // namespace
+
+void scroll_bar(Canvas& c, const Rect& r, const ScrollBarFace& f) {
+    int length = f.vertical ? r.height() : r.width();
+    int across = f.vertical ? r.width() : r.height();
+    if (length <= 0 || across <= 0) return;
+    // A rectangle given along and across the bar, in the canvas's coordinates.
+    auto box = [&](int a0, int a1, int b0, int b1) {
+        return f.vertical ? Rect{r.left + b0, r.top + a0, r.left + b1, r.top + a1}
+                          : Rect{r.left + a0, r.top + b0, r.left + a1, r.top + b1};
+    };
+    uint32_t black = sys(COLOR_WINDOWFRAME);
+    c.fill(r, sys(COLOR_SCROLLBAR));
+    c.frame(r, black);
+    int arrow = std::min(f.arrow, length / 2);
+    auto pressed_page = [&](ScrollPart part, int a0, int a1) {
+        if (f.pressed == part && a1 > a0) c.fill(box(a0, a1, 1, across - 1), inverted(sys(COLOR_SCROLLBAR)));
+    };
+    if (f.thumb_at >= 0) {
+        pressed_page(ScrollPart::PageUp, arrow, f.thumb_at);
+        pressed_page(ScrollPart::PageDown, f.thumb_at + f.thumb, length - arrow);
+    }
+    // A disabled bar's arrows are drawn in the shadow grey: the grey-text colour is the face's own.
+    uint32_t glyph = sys(f.enabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW);
+    // Each arrow box: its inner edge in black, the raised face, and the triangle (columns
+    // of 1, 3, 5 and 7 pixels from the tip) with its three-pixel stem, centred.
+    for (int end = 0; end < 2; ++end) {
+        if (arrow < 3) break;
+        int a0 = end == 0 ? 0 : length - arrow;
+        int a1 = a0 + arrow;
+        bool pressed = f.pressed == (end == 0 ? ScrollPart::LineUp : ScrollPart::LineDown);
+        c.fill(end == 0 ? box(a1 - 1, a1, 0, across) : box(a0, a0 + 1, 0, across), black);
+        Rect in = end == 0 ? box(1, a1 - 1, 1, across - 1) : box(a0 + 1, a1 - 1, 1, across - 1);
+        scroll_box(c, in, pressed);
+        int shift = pressed ? 1 : 0;
+        int ga = a0 + (arrow - 7) / 2 + shift;
+        int gb = (across - 7) / 2 + shift;
+        for (int k = 0; k < 7; ++k) {
+            // k counts from the tip; the tip points away from the bar's middle.
+            int half = k < 4 ? k : 1;
+            int a = end == 0 ? ga + k : ga + 6 - k;
+            c.fill(box(a, a + 1, gb + 3 - half, gb + 4 + half).intersect(in), glyph);
+        }
+    }
+    if (f.thumb_at >= 0 && f.thumb >= 3) {
+        int a0 = f.thumb_at;
+        int a1 = a0 + f.thumb;
+        c.fill(box(a0, a0 + 1, 0, across), black);
+        c.fill(box(a1 - 1, a1, 0, across), black);
+        Rect in = box(a0 + 1, a1 - 1, 1, across - 1);
+        scroll_box(c, in, false);
+        if (f.caret) c.fill({in.left + 2, in.top + 2, in.right - 2, in.bottom - 2}, inverted(sys(COLOR_BTNFACE)));
+    }
+}
+
+void check_box(Canvas& c, const Rect& r, std::string_view label, const text::Font* font, const CheckBoxFace& f) {
+    constexpr int size = 13;
+    constexpr int gap = 4;  // from the box to its label
+    c.fill(r, sys(COLOR_WINDOW));
+    uint32_t black = sys(COLOR_WINDOWFRAME);
+    Rect b = Rect::from_size(r.left, r.top + (r.height() - size) / 2, size, size);
+    c.frame(b, black);
+    if (f.pressed) c.frame({b.left + 1, b.top + 1, b.right - 1, b.bottom - 1}, black);
+    if (f.checked) {
+        // The 3.1 mark: an "X" from corner to corner inside the border.
+        uint32_t mark = sys(f.enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+        for (int i = 1; i < size - 1; ++i) {
+            c.dot(b.left + i, b.top + i, mark);
+            c.dot(b.right - 1 - i, b.top + i, mark);
+        }
+    }
+    if (!font) return;
+    Rect text_box{b.right + gap, r.top, r.right, r.bottom};
+    unsigned flags = text::DrawLeft | text::DrawVCenter | text::DrawSingleLine;
+    // Grey text where the grey differs from the background, the dither where it does not.
+    if (f.enabled)
+        c.text(font, text_box, label, flags, sys(COLOR_WINDOWTEXT));
+    else if (sys(COLOR_GRAYTEXT) != sys(COLOR_WINDOW))
+        c.text(font, text_box, label, flags, sys(COLOR_GRAYTEXT));
+    else
+        c.dithered_text(font, text_box, label, flags, sys(COLOR_WINDOWTEXT));
+    if (f.focused && !label.empty()) {
+        Size extent = text::measure_text(*font, label, text_box.width(), flags);
+        int y = text_box.top + (text_box.height() - extent.height) / 2;
+        // A little wider than the advance widths: the bold glyphs reach past their last one.
+        Rect around{text_box.left - 2, y, text_box.left + extent.width + 3, y + extent.height};
+        focus_rect(c, around.intersect(r));
+    }
 }
 
 void exclamation_icon(Canvas& c, Point at) {

@@ -36,6 +36,31 @@ void focus_rect(Canvas& c, const Rect& r);
 // A 1-pixel black border with a white inside.
 void edit_frame(Canvas& c, const Rect& r);
 
+// A scroll bar: the grey shaft in its black outline, a square arrow box at each end and the
+// square raised thumb, all sharing their border pixel with the outline. Lengths run along
+// the bar (x for a horizontal bar, y for a vertical one), from its top-left end.
+enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+struct ScrollBarFace {
+    bool vertical = false;
+    int arrow = 0;          // the length of each arrow box, outline included
+    int thumb_at = -1;      // where the thumb starts; -1: no thumb (an empty range)
+    int thumb = 0;          // the thumb's length
+    ScrollPart pressed = ScrollPart::None;  // drawn pushed in (an arrow) or inverted (a page area)
+    bool enabled = true;
+    bool caret = false;     // the focused bar's caret, an inverted block over the thumb
+};
+void scroll_bar(Canvas& c, const Rect& r, const ScrollBarFace& face);
+
+// A check box: the 13 x 13 box (with its "X" when checked) and the label after it, the
+// focus rectangle around the label, the label in grey when disabled.
+struct CheckBoxFace {
+    bool checked = false;
+    bool pressed = false;  // the box's border drawn heavy while the button is held
+    bool focused = false;
+    bool enabled = true;
+};
+void check_box(Canvas& c, const Rect& r, std::string_view label, const text::Font* font, const CheckBoxFace& face);
+
 // The 32 x 32 exclamation icon: a yellow disc outlined in black with a black "!".
 void exclamation_icon(Canvas& c, Point top_left);
 

@@ -3,9 +3,35 @@
 #include "host/gdi/canvas.h"
 #include "host/runtime.h"
 #include "host/user/look.h"
+#include "host/user/metrics.h"
 #include "host/user/window_manager.h"
 
 namespace host {
+
+Rect client_within_frame(const Rect& r, DWORD style, DWORD ex_style) {
+    // FIXME: only the plain border and the modal dialog frame are known; a sizing frame is
+    // taken as a plain border.
+    int inset = 0;
+    if (ex_style & WS_EX_DLGMODALFRAME)
+        inset = metric::modal_frame;
+    else if (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME))
+        inset = metric::border;
+    int top = inset;
+    // The caption shares its top line with the frame.
+    if ((style & WS_CAPTION) == WS_CAPTION) top += metric::caption - metric::border;
+    Rect c{r.left + inset, r.top + top, r.right - inset, r.bottom - inset};
+    if (c.right < c.left) c.right = c.left;
+    if (c.bottom < c.top) c.bottom = c.top;
+    return c;
+}
+
+Rect frame_around_client(const Rect& client, DWORD style, DWORD ex_style) {
+    // The insets client_within_frame takes off, measured on a window big enough for them.
+    Rect probe{0, 0, 1000, 1000};
+    Rect c = client_within_frame(probe, style, ex_style);
+    return {client.left - c.left, client.top - c.top, client.right + (probe.right - c.right),
+            client.bottom + (probe.bottom - c.bottom)};
+}
 
 void paint_nonclient(Runtime& rt, HWND hwnd, bool active) {
     Window* w = rt.windows().get(hwnd);

@@ -25,6 +25,8 @@ public:
     bool get(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove, bool wait);
     bool post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void post_quit(int code);
+    // Drops a quit message not yet taken (the task that posted it has ended).
+    void discard_quit() { m_quit = false; }
     // Blocks until something is waiting (WaitMessage).
     void wait_for_message();
     // TranslateMessage: a key that types a character posts WM_CHAR (WM_SYSCHAR with Alt).

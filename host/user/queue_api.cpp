@@ -1,4 +1,4 @@
-// The message and timer calls of win16.h.
+// The message, timer and key-state calls of win16.h.
 #include "host/runtime.h"
 #include "host/user/queue.h"
 #include "host/user/timers.h"
@@ -74,4 +74,10 @@ UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc) {
 BOOL WINAPI KillTimer(HWND hwnd, UINT idTimer) {
     host::Runtime* rt = current_runtime();
     return rt && rt->timers().kill(hwnd, idTimer) ? TRUE : FALSE;
+}
+
+int WINAPI GetKeyState(int nVirtKey) {
+    host::Runtime* rt = current_runtime();
+    if (!rt || nVirtKey < 0 || nVirtKey > 255) return 0;
+    return rt->queue().key_down_for_message(static_cast<uint8_t>(nVirtKey)) ? static_cast<int16_t>(0xFF80) : 0;
 }

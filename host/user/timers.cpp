@@ -8,8 +8,8 @@
 namespace host {
 
 UINT TimerList::set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64_t now) {
-    // An interval of 0 would make a timer that is always due; it is refused, as in Wine's
-    // 16-bit USER, rather than rounded to something that spins.
+    // An interval of 0 would make a timer that is always due. What Windows 3.1 does with it is
+    // not known; we refuse it (SetTimer gives 0) rather than make something that spins.
     if (interval_ms == 0) return 0;
     if (!hwnd) {
         // A timer without a window gets an id of the system's choosing.

@@ -1,6 +1,8 @@
-// Window classes and windows: creation and destruction in the Windows order, showing and
-// hiding, activation and focus, mouse capture, hit testing, and which part of the screen
-// each window may draw on.
+// The window manager: window classes and windows. Its parts live in files of their own:
+// window_classes.cpp (the class table), window_lifetime.cpp (creation and destruction in the
+// Windows order, showing, hiding, enabling), window_activation.cpp (activation, focus,
+// capture, the system-modal window), window_stacking.cpp (hit-testing and the relations of
+// windows) and window_regions.cpp (visible regions and invalidation).
 #pragma once
 
 #include <functional>
@@ -36,12 +38,9 @@ struct WindowState {
     virtual ~WindowState() = default;
 };
 
-struct ScrollState {
-    int min = 0;
-    int max = 0;
-    int pos = 0;
-};
-
+// One window. window_lifetime.cpp keeps what the window is (class, procedure, styles, text,
+// family, rectangles, the destroying mark), window_regions.cpp its update area and pending
+// erase; a built-in class keeps its own state in `state`, never in fields of this record.
 struct Window {
     HWND hwnd = 0;
     const WindowClass* cls = nullptr;
@@ -59,7 +58,6 @@ struct Window {
     Rect update;                 // invalid part of the client area, screen coordinates
     bool erase_pending = false;
     bool destroying = false;
-    ScrollState scroll[3];  // SB_HORZ, SB_VERT, SB_CTL
     std::unique_ptr<WindowState> state;
 
     bool visible() const { return (style & WS_VISIBLE) != 0; }
@@ -139,6 +137,21 @@ public:
     // Text for WM_GETTEXT and friends.
     void set_text(HWND hwnd, const char* text);
 
+    // Host-owned top-level windows: windows the host opens for itself (the help window is
+    // the first), which outlive the program. Make one with create() like any top-level
+    // window, then hand it to adopt_host_window(); from then on it is the host's:
+    // - it has no owner, so closing a program window never takes it along;
+    // - when the program's WinMain returns, the runtime destroys the program's windows but
+    //   not host-owned ones, and keeps delivering messages until the last host-owned window
+    //   is destroyed (DestroyWindow, or WM_CLOSE through DefWindowProc); a WM_QUIT taken
+    //   by that loop ends it too, and the runtime's cleanup destroys what is left.
+    // Returns false for a handle that is not a live top-level window.
+    bool adopt_host_window(HWND hwnd);
+    bool is_host_window(HWND hwnd) const;
+    bool has_host_windows() const { return !m_host_windows.empty(); }
+    // The program's task ends: every top-level window that is not the host's is destroyed.
+    void destroy_program_windows();
+
 private:
     void send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void show_sequence(HWND hwnd);
@@ -158,6 +171,7 @@ private:
     HWND m_capture = 0;
     bool m_app_active = false;
     HWND m_system_modal = 0;
+    std::vector<HWND> m_host_windows;
     std::function<void(HWND)> m_focus_observer;
 };
 

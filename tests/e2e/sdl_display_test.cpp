@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -87,6 +88,10 @@ protected:
         while (auto e = m_display->wait_event(m_display->clock().now_ms() + quiet.count())) events.push_back(*e);
         return events;
     }
+
+    // A table row's events are cut by count, not by a quiet gap, so a slow run cannot move a
+    // late event into the next row: the row takes as many events as it expects.
+    static size_t events_in(const char* expected) { return static_cast<size_t>(std::count(expected, expected + std::strlen(expected), ')')); }
 
     // The events of the kinds in `kinds`, until `count` of them have come or a limit passed.
     std::vector<InputEvent> collect(size_t count, std::initializer_list<InputKind> kinds) {
@@ -170,6 +175,9 @@ struct MouseCase {
     const char* expected;
 };
 
+constexpr std::initializer_list<InputKind> kMouseKinds = {InputKind::MouseMove, InputKind::ButtonDown,
+                                                         InputKind::ButtonUp};
+
 const MouseCase kMouse[] = {
     {1, "left button", 100, 200, Button::Left, "MouseMove(100,200) ButtonDown(0 at 100,200) ButtonUp(0 at 100,200)"},
     {2, "right button", 300, 40, Button::Right, "MouseMove(300,40) ButtonDown(1 at 300,40) ButtonUp(1 at 300,40)"},
@@ -185,10 +193,15 @@ TEST_F(SdlDisplayTest, MouseMovesAndButtonsArriveAtScreenCoordinates) {
     for (const MouseCase& c : kMouse) {
         m_x->move_pointer(c.x, c.y);
         m_x->click(c.button);
-        const std::vector<InputEvent> events = drain();
+        const std::vector<InputEvent> events = collect(events_in(c.expected), kMouseKinds);
         EXPECT_EQ(describe(events), c.expected) << "row " << c.row << ": " << c.what;
         EXPECT_EQ(m_display->cursor_pos(), (host::Point{c.x, c.y})) << "row " << c.row << ": " << c.what;
     }
+    // Nothing more may follow the last row (the wheel's click makes no event of its own).
+    std::vector<InputEvent> rest;
+    for (const InputEvent& e : drain())
+        if (std::find(std::begin(kMouseKinds), std::end(kMouseKinds), e.kind) != std::end(kMouseKinds)) rest.push_back(e);
+    EXPECT_EQ(describe(rest), "(nothing)");
 }
 
 struct KeyCase {
@@ -227,10 +240,7 @@ TEST_F(SdlDisplayTest, KeysArriveAsVirtualKeysWithTheirCharacters) {
     drain();
     for (const KeyCase& c : kKeys) {
         ASSERT_TRUE(m_x->tap_key(c.keysym, c.modifiers)) << "row " << c.row << ": the X server has no key " << c.keysym;
-        const std::vector<InputEvent> events = drain();
-        std::vector<InputEvent> keys;
-        for (const InputEvent& e : events)
-            if (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp) keys.push_back(e);
+        const std::vector<InputEvent> keys = collect(events_in(c.expected), {InputKind::KeyDown, InputKind::KeyUp});
         EXPECT_EQ(describe(keys), c.expected) << "row " << c.row << ": " << c.modifiers << " " << c.keysym;
     }
 }

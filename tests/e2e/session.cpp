@@ -1,9 +1,11 @@
 #include "tests/e2e/session.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #ifndef VORN_E2E_OUTPUT_DIR
@@ -34,13 +36,36 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
     }
 }
 
-std::string start_white_screen(std::unique_ptr<Xvfb>& server, std::unique_ptr<XClient>& client) {
+std::string start_white_screen(std::unique_ptr<Xvfb>& server, std::unique_ptr<XClient>& client,
+                               const XvfbOptions& options) {
     std::string error;
-    server = Xvfb::start(error);
+    server = Xvfb::start(error, options);
     if (!server) return error.empty() ? "Xvfb did not start" : error;
     client = XClient::connect(server->display_name(), error);
     if (!client) return error.empty() ? "cannot connect to Xvfb" : error;
     client->paint_root(0xFFFFFF);
+    return "";
+}
+
+std::string find_colour(const Image& image, uint32_t colour) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y) == colour)
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of " + std::to_string(image.width) +
+                       "x" + std::to_string(image.height) + " still shows the colour under the saver";
+    return "";
+}
+
+std::string find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/bin:/bin";
+    while (!dirs.empty()) {
+        const size_t colon = dirs.find(':');
+        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(0, colon)) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        if (colon == std::string_view::npos) break;
+        dirs.remove_prefix(colon + 1);
+    }
     return "";
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/image.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
@@ -41,6 +42,14 @@ Environment saver_environment(const Xvfb& server, const std::string& windir);
 
 // Starts a private X server, connects to it and paints its root window white, so that a
 // test can tell where a program has drawn black. Gives "" or what went wrong.
-std::string start_white_screen(std::unique_ptr<Xvfb>& server, std::unique_ptr<XClient>& client);
+std::string start_white_screen(std::unique_ptr<Xvfb>& server, std::unique_ptr<XClient>& client,
+                               const XvfbOptions& options = {});
+
+// Where `image` still shows `colour`: the first such pixel, described, or "" when none does.
+// A saver that covers the screen leaves no pixel of what was under it.
+std::string find_colour(const Image& image, uint32_t colour);
+
+// The full path of a program found on PATH, or "" when it is not installed.
+std::string find_program(const std::string& name);
 
 }  // namespace e2e

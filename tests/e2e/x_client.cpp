@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/scrnsaver.h>
 
 #include <optional>
 #include <sstream>
@@ -150,6 +151,25 @@ void XClient::steal_focus() {
     XSetInputFocus(m_display, m_focus_window, RevertToParent, CurrentTime);
     XSync(m_display, False);
 }
+
+void XClient::set_screen_saver_timeout(int seconds) {
+    XSetScreenSaver(m_display, seconds, 0, DontPreferBlanking, AllowExposures);
+    XSync(m_display, False);
+}
+
+namespace {
+
+XScreenSaverInfo screen_saver_info(Display* display) {
+    XScreenSaverInfo info{};
+    XScreenSaverQueryInfo(display, DefaultRootWindow(display), &info);
+    return info;
+}
+
+}  // namespace
+
+unsigned long XClient::idle_ms() const { return screen_saver_info(m_display).idle; }
+
+bool XClient::screen_saver_on() const { return screen_saver_info(m_display).state == ScreenSaverOn; }
 
 }  // namespace e2e
 

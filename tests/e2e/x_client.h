@@ -40,6 +40,12 @@ public:
     void click(Button button);
     void press_button(Button button);
     void release_button(Button button);
+    // The X server's own screen saver: its timeout (seconds of no input, no cycling), how
+    // long the server has seen no input, and whether the saver is on now. Suspending the
+    // server's saver (as SDL does unless told not to) also suspends its power saving.
+    void set_screen_saver_timeout(int seconds);
+    unsigned long idle_ms() const;
+    bool screen_saver_on() const;
     // Gives the keyboard focus to a fresh window of our own, taking it from everyone else.
     void steal_focus();
     // The process (_NET_WM_PID) of the top-level window that holds the keyboard focus, 0 when

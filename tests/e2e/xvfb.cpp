@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -30,7 +31,7 @@ void stop_process(pid_t pid) {
 
 }  // namespace
 
-std::unique_ptr<Xvfb> Xvfb::start(std::string& error) {
+std::unique_ptr<Xvfb> Xvfb::start(std::string& error, const XvfbOptions& options) {
     // With -displayfd the server picks a free display number and writes it to the descriptor
     // once it is ready for clients, so there is neither a race for numbers nor a guessed delay.
     int fds[2];
@@ -39,6 +40,12 @@ std::unique_ptr<Xvfb> Xvfb::start(std::string& error) {
         return nullptr;
     }
     const std::string fd_text = std::to_string(fds[1]);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd_text, "-screen", "0", options.screen,
+                                      "-noreset", "-nolisten", "tcp"};
+    args.insert(args.end(), options.extra.begin(), options.extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) {
         error = std::string("fork: ") + std::strerror(errno);
@@ -52,8 +59,7 @@ std::unique_ptr<Xvfb> Xvfb::start(std::string& error) {
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24", "-noreset", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(fds[1]);

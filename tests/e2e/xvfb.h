@@ -6,14 +6,20 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
+struct XvfbOptions {
+    std::string screen = "1024x768x24";  // WIDTHxHEIGHTxDEPTH of screen 0
+    std::vector<std::string> extra;      // further server arguments, such as "-dpi" "192"
+};
+
 class Xvfb {
 public:
-    // Starts Xvfb with one 1024x768x24 screen and waits until it accepts clients; nullptr
-    // and a reason when it did not start.
-    static std::unique_ptr<Xvfb> start(std::string& error);
+    // Starts Xvfb with one screen and waits until it accepts clients; nullptr and a reason
+    // when it did not start.
+    static std::unique_ptr<Xvfb> start(std::string& error, const XvfbOptions& options = {});
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;

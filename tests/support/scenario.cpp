@@ -62,6 +62,7 @@ int Scenario::run(const std::string& tail, host::Presentation presentation) {
     ran = true;
     host::Runtime runtime(m_display, presentation, m_display.screen_size());
     m_runtime = &runtime;
+    if (m_entry) runtime.set_entry(m_entry);
     runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM l) { m_messages.push_back({h, m, w, l}); });
     int code = runtime.run_program(tail);
     runtime.set_message_hook(nullptr);

@@ -12,15 +12,11 @@
 #include "host/display/memory/input_script.h"
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
+#include "tests/support/message_log.h"
 
 namespace test {
 
-struct Delivered {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+using Delivered = Logged;
 
 class Scenario {
 public:
@@ -39,9 +35,12 @@ public:
     // program only, as the program keeps its state in process-wide variables.
     int run(const std::string& tail = "/s", host::Presentation presentation = host::Presentation::FullScreen);
 
+    // Runs this entry point instead of the program's WinMain.
+    void set_entry(host::Runtime::ProgramEntry entry) { m_entry = entry; }
+
     // While the run is going: the runtime (for windows and queue), or nullptr.
     host::Runtime* runtime() const { return m_runtime; }
-    const std::vector<Delivered>& messages() const { return m_messages; }
+    const MessageLog& messages() const { return m_messages; }
     int count_messages(UINT message) const;
 
     // The pixel at (x, y) as 0x00RRGGBB.
@@ -54,7 +53,8 @@ private:
     host::MemoryDisplay m_display;
     std::filesystem::path m_windir;
     host::Runtime* m_runtime = nullptr;
-    std::vector<Delivered> m_messages;
+    host::Runtime::ProgramEntry m_entry = nullptr;
+    MessageLog m_messages;
 };
 
 // Runs `check` in a child process and expects it to answer true. A table of program runs

@@ -9,6 +9,7 @@
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
+#include "tests/support/message_log.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ const DLGTEMPLATE16 sysmodal = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFO
                                 "Modal", 8, "MS Sans Serif", items, 1};
 const RESOURCE16 resources[] = {{RT_DIALOG, "PLAIN", &plain}, {RT_DIALOG, "SYSMODAL", &sysmodal}, {0, 0, 0}};
 
-struct Logged {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-};
-
 std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> g_dialog;
 
 BOOL CALLBACK TestDialogProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_dialog ? g_dialog(h, m, w, l) : FALSE; }
@@ -40,7 +35,7 @@ class DialogTest : public testing::Test {
 protected:
     DialogTest() : display({640, 480}, script), runtime(display, host::Presentation::Windowed) {
         runtime.set_resources(resources);
-        runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM) { log.push_back({h, m, w}); });
+        runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM l) { log.push_back({h, m, w, l}); });
         WNDCLASS wc{};
         wc.lpfnWndProc = OwnerProc;
         wc.lpszClassName = "Owner";
@@ -57,7 +52,7 @@ protected:
     // The position in the log of the first `msg` to `hwnd` (with this wParam, if given).
     int at(HWND hwnd, UINT msg, int wParam = -1) const {
         for (size_t i = 0; i < log.size(); ++i)
-            if (log[i].hwnd == hwnd && log[i].msg == msg && (wParam < 0 || log[i].wParam == static_cast<WPARAM>(wParam)))
+            if (log[i].hwnd == hwnd && log[i].message == msg && (wParam < 0 || log[i].wParam == static_cast<WPARAM>(wParam)))
                 return static_cast<int>(i);
         return -1;
     }
@@ -65,7 +60,7 @@ protected:
     InputScript script;
     host::MemoryDisplay display;
     host::Runtime runtime;
-    std::vector<Logged> log;
+    test::MessageLog log;
 };
 
 TEST_F(DialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledBeforeItIsHidden) {

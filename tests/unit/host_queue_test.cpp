@@ -7,13 +7,11 @@
 
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
+#include "tests/support/message_log.h"
 
 namespace {
 
-std::vector<std::string>* g_log = nullptr;
-
 LRESULT CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (g_log) g_log->push_back(std::to_string(msg));
     if (msg == WM_DESTROY) PostQuitMessage(0);
     if (msg == WM_PAINT) {
         ValidateRect(hwnd, nullptr);
@@ -34,12 +32,12 @@ protected:
         return CreateWindow("QueueTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
     }
 
-    // Drains what is waiting now, without blocking, as (message) numbers.
-    std::vector<UINT> drain() {
-        std::vector<UINT> out;
+    // Drains what is waiting now, without blocking.
+    test::MessageLog drain() {
+        test::MessageLog out;
         MSG msg;
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            out.push_back(msg.message);
+            out.push_back({msg.hwnd, msg.message, msg.wParam, msg.lParam});
             if (msg.message == WM_QUIT) break;
             DispatchMessage(&msg);
         }
@@ -66,14 +64,11 @@ TEST_F(QueueTest, PostedThenInputThenQuitThenPaintThenTimer) {
     PostMessage(hwnd, WM_USER + 1, 0, 0);
     PostQuitMessage(5);
     PostMessage(hwnd, WM_USER + 2, 0, 0);
-    std::vector<UINT> order = drain();
+    test::MessageLog order = drain();
     // Messages posted before and after the quit request still come first; the key's release
     // is input; the quit message follows; paint and timer would come after it.
-    std::vector<UINT> expected = {WM_USER + 1, WM_USER + 2, WM_KEYUP, WM_QUIT};
-    EXPECT_EQ(order, expected);
-    std::vector<UINT> rest = drain();
-    std::vector<UINT> expected_rest = {WM_PAINT, WM_TIMER};
-    EXPECT_EQ(rest, expected_rest);
+    EXPECT_TRUE(test::matches(order, {{WM_USER + 1}, {WM_USER + 2}, {WM_KEYUP, 'A'}, {WM_QUIT, 5}}));
+    EXPECT_TRUE(test::matches(drain(), {{WM_PAINT}, {WM_TIMER, 7}}));
 }
 
 TEST_F(QueueTest, ATimerIsOneMessageHoweverLongItWasDue) {
@@ -111,9 +106,7 @@ TEST_F(QueueTest, FiltersLeaveOtherMessagesQueuedAndQuitKeepsToItsRange) {
     EXPECT_FALSE(PeekMessage(&msg, hwnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
     ASSERT_TRUE(PeekMessage(&msg, hwnd, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_QUIT) << "the quit message ignores the window filter";
-    std::vector<UINT> rest = drain();
-    std::vector<UINT> expected = {WM_USER + 1, WM_KEYDOWN};
-    EXPECT_EQ(rest, expected);
+    EXPECT_TRUE(test::matches(drain(), {{WM_USER + 1}, {WM_KEYDOWN}}));
 }
 
 TEST_F(QueueTest, MouseMovesAreKeptAsTheLatestPosition) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,10 +59,14 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // The folder's files, less the writers' lock files (".NAME.lock"), which stay once made.
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_windir)) {
-            names.push_back(entry.path().filename().string());
+            const std::string name = entry.path().filename().string();
+            if (!(name.front() == '.' && name.ends_with(".lock"))) {
+                names.push_back(name);
+            }
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -118,6 +123,10 @@ const ReadCase kReadCases[] = {
     {31, "[Screen]\nSpeed=a=b\n", "Screen", "Speed", 64, "a=b", 0},
     {32, "[Screen\nSpeed=12\n", "Screen", "Speed", 64, "12", 12},
     {33, "[Screen]\n[Next]\nSpeed=2\n", "Screen", "Speed", 64, "dflt", 77},
+    // A UTF-8 byte-order mark before the first section does not hide it.
+    {34, "\xEF\xBB\xBF[Screen]\r\nSpeed=5\r\n", "Screen", "Speed", 64, "5", 5},
+    {35, "\xEF\xBB\xBF\r\n; note\r\n[Screen]\r\nSpeed=6\r\n", "Screen", "Speed", 64, "6", 6},
+    {36, "[Screen]\r\nSpeed=\xEF\xBB\xBF" "7\r\n", "Screen", "Speed", 64, "\xEF\xBB\xBF" "7", 0},
 };
 
 TEST_F(KernelProfile, ReadingFollowsTheWindowsRules) {
@@ -263,7 +272,7 @@ TEST_F(KernelProfile, WritingChangesOnlyTheLineConcerned) {
         {9, "[A]\r\nx=1", "A", "x", "2", "[A]\r\nx=2"},
         {10, nullptr, "Screen", "Speed", "5", "[Screen]\r\nSpeed=5\r\n"},
         {11, "", "Screen", "Speed", "5", "[Screen]\r\nSpeed=5\r\n"},
-        {12, "[A]\nx=1\n", "  B  ", "  k ", " v", "[A]\nx=1\n\n[B]\nk= v\n"},
+        {12, "[A]\nx=1\n", "  B  ", "  k ", " v", "[A]\nx=1\n\n[B]\nk=\" v\"\n"},
         // value = NULL deletes the key's line.
         {13, kFixture.c_str(), "Screen Saver.Vorn", "Speed", nullptr, replaced(kFixture, "Speed = 5\r\n", "")},
         {14, "[A]\nx=1\nX=2\n[B]\nx=3\n", "A", "x", nullptr, "[A]\n[B]\nx=3\n"},
@@ -274,6 +283,15 @@ TEST_F(KernelProfile, WritingChangesOnlyTheLineConcerned) {
         // Deleting what is not there changes nothing.
         {17, kFixture.c_str(), "Screen Saver.Vorn", "Missing", nullptr, kFixture},
         {18, kFixture.c_str(), "Missing", nullptr, nullptr, kFixture},
+        // A byte-order mark stays in front of the file.
+        {19, "\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "x", "2", "\xEF\xBB\xBF[A]\r\nx=2\r\n"},
+        {20, "\xEF\xBB\xBF[A]\r\nx=1\r\n", "B", "y", "2", "\xEF\xBB\xBF[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
+        {21, "\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", nullptr, nullptr, "\xEF\xBB\xBF"},
+        // Values that would not read back as given are put in double quotes.
+        {22, "[A]\nx=1\n", "A", "x", "\"q\"", "[A]\nx=\"\"q\"\"\n"},
+        {23, "[A]\nx=1\n", "A", "x", "'q'", "[A]\nx=\"'q'\"\n"},
+        {24, "[A]\nx=1\n", "A", "x", "q ", "[A]\nx=\"q \"\n"},
+        {25, "[A]\nx=1\n", "A", "x", "\"q", "[A]\nx=\"q\n"},
     };
     for (const WriteCase& c : cases) {
         fs::remove(m_windir / "TEST.INI");
@@ -290,6 +308,35 @@ TEST_F(KernelProfile, DeletingFromAMissingFileCreatesNothing) {
     EXPECT_TRUE(WritePrivateProfileString("A", "k", nullptr, "TEST.INI"));
     EXPECT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, "TEST.INI"));
     EXPECT_TRUE(listing().empty());
+}
+
+// Every value comes back exactly as it was written, whether it makes a new section, a new
+// key or replaces a value, and whatever the other keys around it hold.
+TEST_F(KernelProfile, EveryValueReadsBackAsWritten) {
+    const char* values[] = {
+        "\"quoted\"", "'single'", "  lead", "trail  ", " both ", "\t\ttabs\t", "\" spaced \"", "  \"q\"  ", "a=b", "=",
+        "==x==", "\xE4\xF6\xFC\xA0\xFF", " \xA0 ", "", " ", "   ", "\"", "'", "\"\"", "''", "\"\"\"\"", "\"x'", "'x\"",
+        ";semi", "[br]", "x\"", "\"x", "\"'x'\"", "key=value=more",
+    };
+    for (const std::string before : {"", "[S]\r\nk=old\r\nnext=2\r\n", "[S]\r\nnext=2\r\n"}) {
+        for (const char* value : values) {
+            SCOPED_TRACE(testing::Message() << "value [" << value << "] into [" << before << "]");
+            put("TEST.INI", before);
+            ASSERT_TRUE(WritePrivateProfileString("S", "k", value, "TEST.INI"));
+            char buffer[64];
+            std::memset(buffer, '#', sizeof buffer);
+            EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", buffer, sizeof buffer, "TEST.INI"),
+                      static_cast<int>(std::strlen(value)));
+            EXPECT_EQ(std::string(buffer), value);
+            if (before.find("next") != std::string::npos) {
+                EXPECT_EQ(GetPrivateProfileInt("S", "next", 0, "TEST.INI"), 2u);
+            }
+            // Written a second time, the same value changes nothing.
+            const std::string once = get("TEST.INI");
+            ASSERT_TRUE(WritePrivateProfileString("S", "k", value, "TEST.INI"));
+            EXPECT_EQ(get("TEST.INI"), once);
+        }
+    }
 }
 
 TEST_F(KernelProfile, WhatIsWrittenReadsBack) {
@@ -373,11 +420,13 @@ TEST_F(KernelProfile, ReplacementKeepsPermissionsAndFollowsLinks) {
     ASSERT_EQ(stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(listing(), std::vector<std::string>{"CONTROL.INI"});
+    // The writers' lock is beside the file the link leads to, where every writer finds it.
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(m_root / "dotfiles")) {
         beside.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(beside, std::vector<std::string>{"control.ini"});
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{".control.ini.lock", "control.ini"}));
 }
 
 // A write that cannot be made returns FALSE, says why in one line and leaves nothing
@@ -410,6 +459,88 @@ TEST_F(KernelProfile, ReadOnlyFolderLeavesTheOldFileIntact) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("TEST.INI"), std::string::npos) << said;
     EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
+}
+
+}  // namespace
+
+namespace {
+
+std::string profile_error_text() {
+    char buffer[512];
+    std::memset(buffer, '#', sizeof buffer);
+    const int count = GetProfileErrorText(buffer, sizeof buffer);
+    EXPECT_EQ(count, static_cast<int>(std::strlen(buffer)));
+    return buffer;
+}
+
+// GetProfileErrorText tells why the last write failed, as "<full path>: <reason>", and is
+// empty again once a write succeeds.
+TEST_F(KernelProfile, ErrorTextNamesThePathAndTheReason) {
+    const std::string path = (m_windir / "CONTROL.INI").string();
+    struct FailCase {
+        int row;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* file;
+        std::string expected;  // what the text starts with
+        std::string reason;    // what it ends with
+    };
+    const FailCase cases[] = {
+        {1, "S", "k", "v", "CONTROL.INI", path + ": ", std::strerror(EISDIR)},
+        {2, "S", "k", nullptr, "CONTROL.INI", path + ": ", std::strerror(EISDIR)},
+        {3, "S", nullptr, nullptr, "CONTROL.INI", path + ": ", std::strerror(EISDIR)},
+        {4, "S", "k", "a\nb", "CONTROL.INI", path + ": ", "the value contains a line break or NUL"},
+        {5, nullptr, "k", "v", "CONTROL.INI", path + ": ", "no section was given"},
+        {6, "S", "k", "v", "", "", "no file name was given"},
+        {7, "S", "k", "v", nullptr, "", "no file name was given"},
+    };
+    ASSERT_TRUE(fs::create_directory(m_windir / "CONTROL.INI"));
+    for (const FailCase& c : cases) {
+        testing::internal::CaptureStderr();
+        const BOOL written = WritePrivateProfileString(c.section, c.key, c.value, c.file);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(written) << "row " << c.row;
+        const std::string text = profile_error_text();
+        EXPECT_EQ(text.rfind(c.expected, 0), 0u) << "row " << c.row << ": " << text;
+        EXPECT_TRUE(text.size() >= c.reason.size() && text.compare(text.size() - c.reason.size(), c.reason.size(), c.reason) == 0)
+            << "row " << c.row << ": " << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << "row " << c.row;
+        EXPECT_NE(said.find(text), std::string::npos) << "row " << c.row << ": " << said;
+    }
+}
+
+TEST_F(KernelProfile, ErrorTextIsCutToTheBufferAndClearedBySuccess) {
+    ASSERT_TRUE(fs::create_directory(m_windir / "CONTROL.INI"));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "CONTROL.INI"));
+    testing::internal::GetCapturedStderr();
+    const std::string full = (m_windir / "CONTROL.INI").string() + ": " + std::strerror(EISDIR);
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(GetProfileErrorText(buffer, 8), 7);
+    EXPECT_EQ(std::string(buffer), full.substr(0, 7));
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(GetProfileErrorText(buffer, 1), 0);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(buffer[1], '#');
+    EXPECT_EQ(GetProfileErrorText(buffer, 0), 0);
+    EXPECT_EQ(GetProfileErrorText(nullptr, 8), 0);
+    EXPECT_EQ(profile_error_text(), full);
+
+    // A write that changes nothing still succeeds, and so does the cache flush.
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", "OTHER.INI"));
+    EXPECT_EQ(profile_error_text(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "CONTROL.INI"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", "OTHER.INI"));
+    EXPECT_EQ(profile_error_text(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "CONTROL.INI"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, "CONTROL.INI"));
+    EXPECT_EQ(profile_error_text(), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// BUTTON: push buttons and the default push button, pressed with the mouse (with capture)
-// or the space bar; a click tells the parent BN_CLICKED.
+// BUTTON: push buttons and the default push button, and check boxes, pressed with the
+// mouse (with capture) or the space bar; a click tells the parent BN_CLICKED, after an
+// automatic check box has changed its state.
 #include "host/runtime.h"
 #include "host/user/controls/controls.h"
 #include "host/user/look.h"
@@ -38,6 +39,25 @@ void click(HWND hwnd) {
     control::notify(hwnd, BN_CLICKED);
 }
 
+bool has_check(const Window& w) {
+    DWORD k = kind(w);
+    return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON ||
+           k == BS_3STATE || k == BS_AUTO3STATE;
+}
+
+// BM_SETCHECK: 0 clears and any other value checks; only a three-state box keeps 2, its
+// greyed state. A push button has no check state. The parent hears nothing of it.
+void set_check(HWND hwnd, WPARAM wParam) {
+    Window* w = current_runtime()->windows().get(hwnd);
+    ButtonState* s = state(hwnd);
+    if (!w || !s || !has_check(*w)) return;
+    bool three_state = kind(*w) == BS_3STATE || kind(*w) == BS_AUTO3STATE;
+    WORD check = wParam == 0 ? 0 : (three_state && wParam == 2 ? 2 : 1);
+    if (s->check == check) return;
+    s->check = check;
+    control::invalidate(hwnd);
+}
+
 void paint_push(Canvas& c, const Rect& r, const Window& w, const ButtonState& s, const text::Font* font) {
     // The corners outside the rounded border show the dialog behind.
     c.fill(r, look::sys(COLOR_WINDOW));
@@ -49,8 +69,17 @@ void paint_push(Canvas& c, const Rect& r, const Window& w, const ButtonState& s,
     look::push_button(c, r, w.text, font, face);
 }
 
+void paint_check(Canvas& c, const Rect& r, const Window& w, const ButtonState& s, const text::Font* font) {
+    look::CheckBoxFace face;
+    face.checked = s.check != 0;
+    face.pressed = s.pressed;
+    face.focused = s.focused;
+    face.enabled = w.enabled();
+    look::check_box(c, r, w.text, font, face);
+}
+
 // The style's low bits pick the paint routine.
-// FIXME: check boxes, radio buttons and group boxes are drawn as push buttons for now.
+// FIXME: radio buttons and group boxes are drawn as push buttons for now.
 struct Painter {
     DWORD style;
     void (*paint)(Canvas&, const Rect&, const Window&, const ButtonState&, const text::Font*);
@@ -58,6 +87,8 @@ struct Painter {
 constexpr Painter painters[] = {
     {BS_PUSHBUTTON, paint_push},
     {BS_DEFPUSHBUTTON, paint_push},
+    {BS_CHECKBOX, paint_check},
+    {BS_AUTOCHECKBOX, paint_check},
 };
 
 void paint(HWND hwnd) {
@@ -149,7 +180,8 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_LBUTTONUP:
         return mouse(hwnd, msg, lParam);
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && s && !s->tracking) {
+        // A disabled button takes no keys, whoever gave it the focus.
+        if (wParam == VK_SPACE && s && !s->tracking && w->enabled()) {
             s->space = true;
             set_pressed(hwnd, *s, true);
         }
@@ -193,10 +225,7 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case BM_GETSTATE:
         return s ? (s->check | (s->pressed ? 0x0004 : 0) | (s->focused ? 0x0008 : 0)) : 0;
     case BM_SETCHECK:
-        if (s && s->check != wParam) {
-            s->check = static_cast<WORD>(wParam);
-            control::invalidate(hwnd);
-        }
+        set_check(hwnd, wParam);
         return 0;
     case BM_GETCHECK:
         return s ? s->check : 0;

@@ -8,7 +8,7 @@ void register_control_classes(WindowManager& wm) {
     static constexpr struct {
         const char* name;
         WNDPROC proc;
-    } classes[] = {{"STATIC", static_proc}, {"BUTTON", button_proc}, {"EDIT", edit_proc}};
+    } classes[] = {{"STATIC", static_proc}, {"BUTTON", button_proc}, {"EDIT", edit_proc}, {"SCROLLBAR", scrollbar_proc}};
     for (const auto& c : classes) {
         WNDCLASS wc{};
         wc.lpfnWndProc = c.proc;

@@ -1,4 +1,4 @@
-// The built-in control classes: "STATIC", "BUTTON" and "EDIT", one window procedure and one
+// The built-in control classes: "STATIC", "BUTTON", "EDIT" and "SCROLLBAR", one window procedure and one
 // state struct each, in a file of their own.
 #pragma once
 
@@ -18,6 +18,7 @@ constexpr UINT button_click_message = 0x7FF0;
 LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 namespace control {
 

@@ -348,10 +348,11 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_KEYDOWN:
-        key_down(hwnd, *s, wParam);
+        // A disabled field takes no keys, whoever gave it the focus.
+        if (IsWindowEnabled(hwnd)) key_down(hwnd, *s, wParam);
         return 0;
     case WM_CHAR:
-        char_typed(hwnd, *s, wParam);
+        if (IsWindowEnabled(hwnd)) char_typed(hwnd, *s, wParam);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

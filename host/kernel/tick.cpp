@@ -1,0 +1,10 @@
+// GetTickCount: milliseconds on the host's clock.
+#include "host/runtime.h"
+#include "host/win16.h"
+
+using host::current_runtime;
+
+DWORD WINAPI GetTickCount(void) {
+    host::Runtime* rt = current_runtime();
+    return rt ? static_cast<DWORD>(rt->clock().now_ms()) : 0;
+}

@@ -1,0 +1,106 @@
+// Regions and invalidation: the part of the screen each window may draw on, the update areas,
+// and what is painted again when a part of the screen is uncovered.
+#include "host/user/window_manager.h"
+
+#include "host/gdi/gdi.h"
+#include "host/runtime.h"
+
+namespace host {
+
+void WindowManager::expose(const Rect& area) {
+    Size screen = m_runtime.screen_size();
+    Rect a = area.intersect({0, 0, screen.width, screen.height});
+    if (a.empty()) return;
+    Region desktop(a);
+    for (HWND t : m_z_order) {
+        Window* tw = get(t);
+        if (tw && tw->visible()) desktop.subtract(tw->rect);
+    }
+    for (const Rect& r : desktop.rects()) m_runtime.gdi().fill_screen(r, m_runtime.gdi().desktop_color());
+    std::vector<HWND> tops = m_z_order;
+    for (HWND t : tops) {
+        Window* tw = get(t);
+        if (!tw || !tw->visible()) continue;
+        Rect i = tw->rect.intersect(a);
+        if (i.empty()) continue;
+        // The frame is drawn again at once; the client area waits for its WM_PAINT.
+        if (i.intersect(tw->client) != i) send(t, WM_NCPAINT, 1, 0);
+        if ((tw = get(t))) invalidate(t, i.offset(-tw->client.left, -tw->client.top), true);
+    }
+}
+
+void WindowManager::repaint_screen() {
+    Size screen = m_runtime.screen_size();
+    expose({0, 0, screen.width, screen.height});
+}
+
+Region WindowManager::visible_region(HWND hwnd, bool client_only) const {
+    Window* w = get(hwnd);
+    if (!w || !w->visible()) return {};
+    Size screen = m_runtime.open_screen_size();
+    Region region((client_only ? w->client : w->rect).intersect({0, 0, screen.width, screen.height}));
+    for (Window* p = w->is_child() ? get(w->parent) : nullptr; p; p = p->is_child() ? get(p->parent) : nullptr) {
+        if (!p->visible()) return {};
+        region.intersect(p->client);
+    }
+    if (w->style & WS_CLIPCHILDREN) {
+        for (HWND c : w->children) {
+            Window* cw = get(c);
+            if (cw && cw->visible()) region.subtract(cw->rect);
+        }
+    }
+    HWND top = top_level_of(hwnd);
+    for (HWND t : m_z_order) {
+        if (t == top) break;
+        Window* tw = get(t);
+        if (tw && tw->visible()) region.subtract(tw->rect);
+    }
+    return region;
+}
+
+void WindowManager::invalidate(HWND hwnd, const std::optional<Rect>& client_rect, bool erase) {
+    Window* w = get(hwnd);
+    if (!w) return;
+    Rect r = client_rect ? client_rect->offset(w->client.left, w->client.top) : w->client;
+    r = r.intersect(w->client);
+    if (r.empty()) return;
+    w->update = w->update.unite(r);
+    if (erase) w->erase_pending = true;
+    // Children inside the invalid area are invalid too, as they sit on top of it.
+    for (HWND c : w->children) {
+        Window* cw = get(c);
+        if (!cw || !cw->visible()) continue;
+        Rect i = cw->client.intersect(r);
+        if (!i.empty()) invalidate(c, i.offset(-cw->client.left, -cw->client.top), erase);
+    }
+}
+
+void WindowManager::validate(HWND hwnd, const std::optional<Rect>& client_rect) {
+    Window* w = get(hwnd);
+    if (!w) return;
+    if (!client_rect) {
+        w->update = {};
+        w->erase_pending = false;
+        return;
+    }
+    // The update area is kept as one rectangle; it is cleared only when the validated part
+    // covers it.
+    Rect r = client_rect->offset(w->client.left, w->client.top);
+    if (r.intersect(w->update) == w->update) {
+        w->update = {};
+        w->erase_pending = false;
+    }
+}
+
+void WindowManager::erase_if_pending(HWND hwnd) {
+    Window* w = get(hwnd);
+    if (!w || !w->erase_pending) return;
+    w->erase_pending = false;
+    if (!w->visible()) return;
+    HDC hdc = m_runtime.gdi().get_dc(hwnd, true, w->update);
+    if (!hdc) return;
+    send(hwnd, WM_ERASEBKGND, hdc, 0);
+    m_runtime.gdi().release_dc(hdc);
+}
+
+}  // namespace host

@@ -1,0 +1,59 @@
+// Hit-testing and stacking: the window under a point, what part of a window a point is in,
+// and the relations between windows it needs.
+#include "host/user/window_manager.h"
+
+#include "host/runtime.h"
+
+namespace host {
+
+HWND WindowManager::top_level_of(HWND hwnd) const {
+    Window* w = get(hwnd);
+    while (w && w->is_child()) {
+        hwnd = w->parent;
+        w = get(hwnd);
+    }
+    return w ? hwnd : 0;
+}
+
+bool WindowManager::is_descendant(HWND ancestor, HWND hwnd) const {
+    Window* w = get(hwnd);
+    while (w && w->is_child()) {
+        if (w->parent == ancestor) return true;
+        w = get(w->parent);
+    }
+    return false;
+}
+
+HWND WindowManager::window_from_point(Point p) const {
+    for (HWND t : m_z_order) {
+        Window* w = get(t);
+        if (!w || !w->visible() || !w->rect.contains(p)) continue;
+        HWND found = t;
+        // Children earlier in the list lie above later ones, as dialog controls do.
+        for (bool descended = true; descended;) {
+            descended = false;
+            Window* f = get(found);
+            if (!f->client.contains(p)) break;
+            for (HWND c : f->children) {
+                Window* cw = get(c);
+                if (cw && cw->visible() && cw->rect.contains(p)) {
+                    found = c;
+                    descended = true;
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+    return 0;
+}
+
+int WindowManager::hit_test(HWND hwnd, Point p) const {
+    Window* w = get(hwnd);
+    if (!w || !w->rect.contains(p)) return HTNOWHERE;
+    if (w->client.contains(p)) return HTCLIENT;
+    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < w->client.top) return HTCAPTION;
+    return HTNOWHERE;
+}
+
+}  // namespace host
