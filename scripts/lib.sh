@@ -12,7 +12,8 @@
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev and
-# the fonts are for the dialogs' text; libx11-dev for the SDL display's own X11 calls.
+# the fonts are for the dialogs' text; libx11-dev and libx11-xcb-dev for the SDL display's own
+# X11 calls.
 VORN_PACKAGES=(
     build-essential
     g++
@@ -24,12 +25,13 @@ VORN_PACKAGES=(
     libfontconfig-dev
     fonts-dejavu-core
     libx11-dev
+    libx11-xcb-dev
 )
 
 # What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
 # compiles the benchmarks too, so they cannot rot), xvfb, xauth, libxtst-dev and libxss-dev
-# for the end-to-end tests, and xautolock for the test of the saver started by an X11 idle
-# daemon.
+# for the end-to-end tests, xautolock for the test of the saver started by an X11 idle daemon,
+# and openbox, the window manager the lock is tested under.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -39,16 +41,16 @@ VORN_TEST_PACKAGES=(
     libxtst-dev
     libxss-dev
     xautolock
+    openbox
 )
 
 # Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,
-# heaptrack for the heap, and openbox (with xprop to see it is up) as a window manager to
-# time start and exit under.
+# heaptrack for the heap, and xprop to see that openbox, the window manager to time start and
+# exit under (a test package), is up.
 VORN_BENCH_PACKAGES=(
     time
     linux-perf
     heaptrack
-    openbox
     x11-utils
 )
 

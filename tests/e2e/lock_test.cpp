@@ -234,13 +234,18 @@ TEST_P(LockTest, AGrabHeldByAnotherProgramIsTakenOnceItIsFree) {
         << "nothing said about the grab held elsewhere; stderr: " << saver->stderr_text();
     std::this_thread::sleep_for(600ms);  // several tries meanwhile
     m_other->ungrab();
+    // The saver has both once neither can be had here. A grab this test gets while it looks
+    // is given back at once, so the saver's next try finds it free.
+    bool keyboard = true, pointer = true;
     const bool taken = wait_until([&] {
-        if (!m_other->grab_keyboard()) return true;
+        keyboard = m_other->grab_keyboard();
+        pointer = m_other->grab_pointer();
+        if (!keyboard && !pointer) return true;
         m_other->ungrab();
         return false;
     }, 3s, 100ms);
-    EXPECT_TRUE(taken) << "the saver did not take the keyboard once it was free";
-    EXPECT_FALSE(m_other->grab_pointer()) << "the saver did not take the mouse once it was free";
+    EXPECT_TRUE(taken) << "the saver did not take what was free: the keyboard was "
+                       << (keyboard ? "free" : "taken") << ", the mouse " << (pointer ? "free" : "taken");
     const std::string err = saver->stderr_text();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "said once, on one line: " << err;
     m_x->tap_key("a");

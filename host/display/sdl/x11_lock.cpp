@@ -1,6 +1,10 @@
 #include "host/display/sdl/x11_lock.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <string>
@@ -11,17 +15,20 @@ namespace host::sdl {
 
 namespace {
 
-// A grab another client holds is asked for again five times a second, for as long as it
-// takes. A try may come early, from 150 ms on, when the display is awake anyway: a saver
-// that ticks every 100 ms then retries on its own ticks and never wakes for the lock alone.
-constexpr uint64_t retry_interval_ms = 200;
-constexpr uint64_t retry_early_ms = 150;
-// Raises and focus changes follow one another no closer than this, so that two programs that
-// each insist on being on top trade places twenty times a second at most, not endlessly.
+// A grab another client holds is asked for again every 300 ms, for as long as it takes, and at
+// once when the X server says a grab has ended. A try may come early, from 250 ms on, when the
+// display is awake anyway: a saver that ticks every 100 ms then retries on its own ticks and
+// never wakes for the lock alone.
+constexpr uint64_t retry_interval_ms = 300;
+constexpr uint64_t retry_early_ms = 250;
+// Raises, focus changes and grabs taken again follow one another no closer than this, so that
+// two programs that each insist on being on top trade places twenty times a second at most,
+// not endlessly.
 constexpr uint64_t repair_gap_ms = 50;
 
-constexpr unsigned pointer_events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                                    LeaveWindowMask;
+constexpr uint16_t pointer_events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                    XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+                                    XCB_EVENT_MASK_LEAVE_WINDOW;
 
 long selected_events(::Display* x, Window w) {
     XWindowAttributes a;
@@ -60,18 +67,34 @@ bool X11Lock::ours(unsigned long window) const {
 }
 
 void X11Lock::grab(uint64_t now_ms) {
-    const Window w = m_windows.front();
-    // owner_events: input over our own windows is reported to them as usual, so SDL sees it
-    // as it always does; everything else comes to the first window.
-    if (!m_keyboard) m_keyboard = XGrabKeyboard(m_x, w, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    // Both requests go out before either answer is awaited: one round trip to the server,
+    // not two, which is most of what a retry costs. owner_events: input over our own windows
+    // is reported to them as usual, so SDL sees it as it always does; everything else comes
+    // to the first window.
+    xcb_connection_t* c = XGetXCBConnection(m_x);
+    const xcb_window_t w = static_cast<xcb_window_t>(m_windows.front());
+    xcb_grab_keyboard_cookie_t keyboard{};
+    xcb_grab_pointer_cookie_t pointer{};
+    if (!m_keyboard)
+        keyboard = xcb_grab_keyboard(c, 1, w, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     if (!m_pointer)
-        m_pointer = XGrabPointer(m_x, w, True, pointer_events, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
-                    GrabSuccess;
+        pointer = xcb_grab_pointer(c, 1, w, pointer_events, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                                   XCB_NONE, XCB_CURRENT_TIME);
+    if (!m_keyboard) {
+        xcb_grab_keyboard_reply_t* r = xcb_grab_keyboard_reply(c, keyboard, nullptr);
+        m_keyboard = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(r);
+    }
+    if (!m_pointer) {
+        xcb_grab_pointer_reply_t* r = xcb_grab_pointer_reply(c, pointer, nullptr);
+        m_pointer = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(r);
+    }
     if (m_keyboard && m_pointer) {
-        m_last_try.reset();
+        m_next_try.reset();
         return;
     }
-    m_last_try = now_ms;
+    m_next_try = now_ms + retry_interval_ms;
     if (m_reported) return;
     m_reported = true;
     const char* what = !m_keyboard && !m_pointer ? "the keyboard and the mouse" : !m_keyboard ? "the keyboard" : "the mouse";
@@ -80,22 +103,41 @@ void X11Lock::grab(uint64_t now_ms) {
 }
 
 void X11Lock::repair(uint64_t now_ms) {
+    if (m_regrab) {
+        m_keyboard = m_pointer = false;
+        grab(now_ms);
+    }
     if (m_raise)
         for (Window w : m_windows) XRaiseWindow(m_x, w);
     if (m_focus) XSetInputFocus(m_x, m_windows.front(), RevertToParent, CurrentTime);
-    m_raise = m_focus = false;
+    m_raise = m_focus = m_regrab = false;
     m_last_repair = now_ms;
     XFlush(m_x);
 }
 
 bool X11Lock::handle(const XEvent& e, uint64_t now_ms) {
     switch (e.type) {
+    case FocusIn:
     case FocusOut:
-        // NotifyGrab and NotifyUngrab belong to grabs, not to focus changes; a focus moving
-        // within our own window is no loss either.
-        if (!ours(e.xfocus.window) || e.xfocus.detail == NotifyInferior) return false;
-        if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) break;
+        if (!ours(e.xfocus.window)) return false;
+        // Another client's keyboard grab has ended: the keyboard is free to take now.
+        if (e.xfocus.mode == NotifyUngrab) {
+            if (m_keyboard) return false;
+            m_next_try = now_ms;
+            break;
+        }
+        // NotifyGrab belongs to a grab, not to a focus change; a focus moving within our own
+        // window is no loss either.
+        if (e.type == FocusIn || e.xfocus.mode == NotifyGrab || e.xfocus.detail == NotifyInferior) return false;
         m_focus = true;
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        // SDL lets the grabs go, on this connection, whenever the pointer crosses into its
+        // window and the keyboard's when it leaves it; and a crossing of mode NotifyUngrab
+        // says another client's pointer grab has ended. Either way they are taken again.
+        if (!ours(e.xcrossing.window)) return false;
+        m_regrab = true;
         break;
     case VisibilityNotify:
         if (!ours(e.xvisibility.window) || e.xvisibility.state == VisibilityUnobscured) return false;
@@ -137,11 +179,11 @@ void X11Lock::grabs_dropped(uint64_t now_ms) {
 
 bool X11Lock::run(uint64_t now_ms) {
     bool talked = false;
-    if (m_last_try && now_ms >= *m_last_try + retry_early_ms) {
+    if (m_next_try && now_ms + (retry_interval_ms - retry_early_ms) >= *m_next_try) {
         grab(now_ms);
         talked = true;
     }
-    if ((m_raise || m_focus) && (!m_last_repair || now_ms >= *m_last_repair + repair_gap_ms)) {
+    if ((m_raise || m_focus || m_regrab) && (!m_last_repair || now_ms >= *m_last_repair + repair_gap_ms)) {
         repair(now_ms);
         talked = true;
     }
@@ -150,8 +192,8 @@ bool X11Lock::run(uint64_t now_ms) {
 
 std::optional<uint64_t> X11Lock::deadline() const {
     std::optional<uint64_t> at;
-    if (m_last_try) at = *m_last_try + retry_interval_ms;
-    if ((m_raise || m_focus) && m_last_repair) {
+    if (m_next_try) at = *m_next_try;
+    if ((m_raise || m_focus || m_regrab) && m_last_repair) {
         const uint64_t repair_at = *m_last_repair + repair_gap_ms;
         at = at ? std::min(*at, repair_at) : repair_at;
     }

@@ -32,8 +32,9 @@ public:
     // One event of the connection, as SDL's pump took it in. True when the lock talked to the
     // X server in answer (so events may have been read into Xlib's queue).
     bool handle(const _XEvent& event, uint64_t now_ms);
-    // SDL has let the grabs go: it does so whenever its window gains or loses the focus, on
-    // this same connection, and the X server says nothing of it. They are taken again at once.
+    // SDL has let the grabs go: it does so whenever its window gains or loses the focus (and
+    // as the pointer crosses its edge, which handle() sees), on this same connection, and the
+    // X server says nothing of it. They are taken again at once.
     void grabs_dropped(uint64_t now_ms);
     // Does what is due by `now_ms` (a grab to ask for again, a raise held back); true when
     // it talked to the X server.
@@ -56,9 +57,10 @@ private:
     bool m_keyboard = false;
     bool m_pointer = false;
     bool m_reported = false;
-    std::optional<uint64_t> m_last_try;  // set while a grab is still to be had
+    std::optional<uint64_t> m_next_try;  // set while a grab is still to be had
     bool m_raise = false;                // covered; to be raised
     bool m_focus = false;                // the focus went elsewhere; to be taken back
+    bool m_regrab = false;               // SDL may have let the grabs go; to be taken again
     std::optional<uint64_t> m_last_repair;
 };
 
