@@ -192,9 +192,10 @@ TEST_P(LockTest, KeysGoToTheDialogNotToTheWindowThatHadTheFocus) {
     ASSERT_TRUE(saver);
     expect_focus_is_saver(*saver, "the saver started");
     // A program that keeps the focus for itself takes it again as the saver runs. The saver
-    // takes it back; having been switched away from, it asks for the password.
+    // takes it back.
     m_other->take_focus();
     expect_focus_is_saver(*saver, "the other window took the focus back");
+    m_x->tap_key("a");
     ASSERT_TRUE(dialog_up()) << "stderr: " << saver->stderr_text();
     save("dialog");
     unlock(*saver);

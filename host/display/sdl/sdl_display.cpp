@@ -476,6 +476,9 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             grabs_dropped();
+            // While the lock holds the keyboard every key still comes here, and the focus is
+            // taken back at once: the program has not been switched away from.
+            if (m_lock && m_lock->holds_keyboard()) return std::nullopt;
             return InputEvent{.kind = InputKind::FocusLost};
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             grabs_dropped();

@@ -21,10 +21,11 @@ namespace {
 // never wakes for the lock alone.
 constexpr uint64_t retry_interval_ms = 300;
 constexpr uint64_t retry_early_ms = 250;
-// Raises, focus changes and grabs taken again follow one another no closer than this, so that
-// two programs that each insist on being on top trade places twenty times a second at most,
-// not endlessly.
-constexpr uint64_t repair_gap_ms = 50;
+// Raises, focus changes and grabs taken again follow one another no closer than this: a program
+// that keeps raising itself over the saver is answered at once up to a hundred times a second,
+// and two programs that each insist on being on top trade places that often at most, not in
+// an endless loop.
+constexpr uint64_t repair_gap_ms = 10;
 
 constexpr uint16_t pointer_events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                     XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
