@@ -14,6 +14,15 @@
 //       dialog (a row that is no longer one colour from edge to edge, as every row of a
 //       saver's frame is); prints the peak resident memory in KiB
 //       (VmHWM) and 1 when a dialog appeared, 0 when none did; then ends it with SIGTERM.
+//   vorn_bench_probe setup PROGRAM [ARG...]
+//       paints the screen white, starts PROGRAM (setup mode, a desktop in a window) and
+//       prints the milliseconds from just before its exec until the configuration dialog's
+//       caption is drawn in the active colour; then ends it with SIGTERM.
+//   vorn_bench_probe setup-peak PROGRAM [ARG...]
+//       starts PROGRAM in setup mode with the lock on, opens the change-password dialog
+//       (Alt+S) and its help (Alt+H), and prints the peak resident memory in KiB and 1 when
+//       a help window appeared (a tenth of the desktop changed), 0 when none did; then ends
+//       it with SIGTERM.
 //   vorn_bench_probe hold-grab
 //       grabs the keyboard and the pointer on the root window, as another program may, prints
 //       1 once it holds both, and keeps them until SIGTERM or SIGINT ends it.
@@ -97,6 +106,36 @@ public:
         for (int y = 0; y < m_height; ++y)
             if (!row_black(y)) return false;
         return true;
+    }
+
+    unsigned long pixel(int x, int y) {
+        XImage* image = XGetImage(m_display, m_root, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0;
+        const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return p;
+    }
+    // The first pixel of row y that is not white, or -1, from one image of the row.
+    int first_not_white(int y) {
+        XImage* image = XGetImage(m_display, m_root, 0, y, static_cast<unsigned>(m_width), 1, AllPlanes, ZPixmap);
+        if (!image) return -1;
+        int found = -1;
+        for (int x = 0; x < m_width && found < 0; ++x)
+            if ((XGetPixel(image, x, 0) & 0xFFFFFF) != 0xFFFFFF) found = x;
+        XDestroyImage(image);
+        return found;
+    }
+    // The whole screen, one pixel a value.
+    std::vector<unsigned long> screen() {
+        std::vector<unsigned long> out;
+        XImage* image = XGetImage(m_display, m_root, 0, 0, static_cast<unsigned>(m_width),
+                                  static_cast<unsigned>(m_height), AllPlanes, ZPixmap);
+        if (!image) return out;
+        out.reserve(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x) out.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+        return out;
     }
 
     void move_pointer(int x, int y) {
@@ -294,10 +333,104 @@ int hold_grab(Server& x) {
     for (;;) pause();
 }
 
+// Setup's desktop, a window somewhere on the white screen: its top-left corner, found from
+// the middle row once something covers it.
+struct Desktop {
+    int left = -1;
+    int top = -1;
+};
+
+bool find_desktop(Server& x, Desktop& d) {
+    const int y = x.height() / 2;
+    const int left = x.first_not_white(y);
+    if (left < 0) return false;
+    int top = y;
+    while (top > 0 && x.pixel(left + 8, top - 1) != 0xFFFFFF) --top;
+    d = {left, top};
+    return true;
+}
+
+// The configuration dialog's caption, right of its system-menu box, in the active colour:
+// the dialog is at 8, 28 dialog units of 8 x 16 pixels from the desktop's corner.
+constexpr int kSetupCaptionX = 120, kSetupCaptionY = 42;
+// The change-password dialog's, 14, 27 units of 6 x 13 from the configuration dialog's client area.
+constexpr int kChangeCaptionX = 140, kChangeCaptionY = 86;
+constexpr unsigned long kActiveCaption = 0x000080;
+
+bool caption_up(Server& x, Child& child, Desktop& d, int cx, int cy) {
+    const auto give_up = Clock::now() + kStartLimit;
+    while (Clock::now() < give_up && child.running()) {
+        // The middle row is only sampled until the window is found.
+        if (d.left >= 0 || find_desktop(x, d)) {
+            if (x.pixel(d.left + cx, d.top + cy) == kActiveCaption) return true;
+        }
+        std::this_thread::sleep_for(500us);
+    }
+    std::fprintf(stderr, "vorn_bench_probe: no dialog caption at %d, %d of the desktop\n", cx, cy);
+    return false;
+}
+
+int time_to_setup(Server& x, char** argv) {
+    x.move_pointer(0, 0);
+    x.paint_root_white();
+    Child child;
+    Desktop d;
+    const auto started = Clock::now();
+    if (!child.spawn(argv)) return 1;
+    if (!caption_up(x, child, d, kSetupCaptionX, kSetupCaptionY)) return 1;
+    const auto shown = Clock::now();
+    child.stop();
+    std::printf("%.2f\n", ms_between(started, shown));
+    return 0;
+}
+
+void alt_key(Server& x, const char* letter) {
+    x.key("Alt_L", true);
+    x.key(letter, true);
+    x.key(letter, false);
+    x.key("Alt_L", false);
+}
+
+int setup_peak(Server& x, char** argv) {
+    x.move_pointer(0, 0);
+    x.paint_root_white();
+    Child child;
+    Desktop d;
+    if (!child.spawn(argv)) return 1;
+    if (!caption_up(x, child, d, kSetupCaptionX, kSetupCaptionY)) return 1;
+    alt_key(x, "s");
+    if (!caption_up(x, child, d, kChangeCaptionX, kChangeCaptionY)) return 1;
+    // A help window is a large new window: a tenth of setup's desktop changing is taken as
+    // one (the focus moving to the Help button changes far less).
+    const std::vector<unsigned long> before = x.screen();
+    alt_key(x, "h");
+    bool changed = false;
+    const auto give_up = Clock::now() + 2s;
+    while (!changed && Clock::now() < give_up && child.running()) {
+        std::this_thread::sleep_for(50ms);
+        const std::vector<unsigned long> now = x.screen();
+        size_t differ = 0;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i) differ += now[i] != before[i];
+        changed = differ > 640 * 480 / 10;
+    }
+    // A little longer, so that the help window has drawn itself whole.
+    std::this_thread::sleep_for(300ms);
+    if (!child.running()) {
+        std::fprintf(stderr, "vorn_bench_probe: setup ended on Help\n");
+        return 1;
+    }
+    const long kib = peak_resident_kib(child.pid());
+    child.stop();
+    std::printf("%ld %d\n", kib, changed ? 1 : 0);
+    return kib > 0 ? 0 : 1;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: vorn_bench_probe black PROGRAM [ARG...]\n"
                          "       vorn_bench_probe wake key|move PROGRAM [ARG...]\n"
                          "       vorn_bench_probe dialog PROGRAM [ARG...]\n"
+                         "       vorn_bench_probe setup PROGRAM [ARG...]\n"
+                         "       vorn_bench_probe setup-peak PROGRAM [ARG...]\n"
                          "       vorn_bench_probe hold-grab\n");
     return 2;
 }
@@ -319,6 +452,8 @@ int main(int argc, char** argv) {
     }
     if (command == "black") return time_to_black(x, argv + 2);
     if (command == "dialog") return dialog_peak(x, argv + 2);
+    if (command == "setup") return time_to_setup(x, argv + 2);
+    if (command == "setup-peak") return setup_peak(x, argv + 2);
     if (command == "wake" && argc >= 4 && (std::string(argv[2]) == "key" || std::string(argv[2]) == "move"))
         return time_to_exit(x, argv[2], argv + 3);
     return usage();

@@ -19,4 +19,9 @@ void ScramblePassword(LPSTR lpszText);
 BOOL PasswordLockSet(void);
 int16_t VerifyPassword(void);
 BOOL FAR PASCAL EXPORT DLGGETPASSWORDPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+
 int RunSetup(void);
+BOOL FAR PASCAL EXPORT SCREENSAVERCONFIGUREDIALOG(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+int ChangePassword(void);
+BOOL FAR PASCAL EXPORT DLGSETPASSWORDPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+void ReportWriteFailure(HWND hDlg);

@@ -1,5 +1,5 @@
 // Counts of what the program holds, so tests can prove that every frame and every dialog
-// gives back what it took.
+// gives back what it took. Each runtime keeps its own (Runtime::accounting()).
 #pragma once
 
 namespace host {
@@ -11,8 +11,5 @@ struct Accounting {
     int proc_instances = 0;   // MakeProcInstance results not yet freed
     int timers = 0;           // running timers
 };
-
-// The process's counts; the host is single-threaded, so a plain object serves.
-Accounting& accounting();
 
 }  // namespace host

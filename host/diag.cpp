@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "host/accounting.h"
-
 namespace host {
 
 static std::string& module_storage() {
@@ -16,10 +14,5 @@ void set_module_name(std::string name) { module_storage() = std::move(name); }
 const std::string& module_name() { return module_storage(); }
 
 void report(const std::string& line) { std::fprintf(stderr, "%s: %s\n", module_name().c_str(), line.c_str()); }
-
-Accounting& accounting() {
-    static Accounting counts;
-    return counts;
-}
 
 }  // namespace host

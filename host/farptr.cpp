@@ -1,47 +1,46 @@
-// Far pointers in 32 bits. A Win16 far pointer is a selector and an offset in one LONG; a
-// pointer of this machine is 64 bits wide. Each pointer handed to FARPTR gets a selector
-// from a ring of slots, so a message parameter can carry it and MAPFARPTR can give it back.
-#include <unordered_map>
-#include <vector>
+#include "host/farptr.h"
 
-#include "host/win16.h"
+#include "host/runtime.h"
 
-namespace {
+namespace host {
 
-constexpr size_t selector_count = 8192;
-
-struct SelectorRing {
-    std::vector<const void*> bases = std::vector<const void*>(selector_count, nullptr);
-    std::unordered_map<const void*, WORD> by_base;
-    size_t next = 0;
-};
-
-SelectorRing& ring() {
-    static SelectorRing r;
-    return r;
+LPARAM FarPointers::make(const void* p) {
+    if (!p) return 0;
+    if (auto it = m_by_base.find(p); it != m_by_base.end()) return MAKELPARAM(0, it->second);
+    // The slot used longest ago is reused: a pointer lives as long as the message it rides.
+    size_t slot = m_next;
+    m_next = (m_next + 1) % slot_count;
+    Slot& s = m_slots[slot];
+    if (s.base) {
+        m_by_base.erase(s.base);
+        s.generation = static_cast<uint8_t>(s.generation % 15 + 1);
+    }
+    s.base = p;
+    WORD sel = selector(slot, s.generation);
+    m_by_base[p] = sel;
+    return MAKELPARAM(0, sel);
 }
 
-}  // namespace
+void* FarPointers::map(LPARAM lParam) const {
+    WORD sel = HIWORD(lParam);
+    WORD offset = LOWORD(lParam);
+    size_t index = sel & slot_mask;
+    if (index == 0) return nullptr;
+    const Slot& s = m_slots[index - 1];
+    if (!s.base || selector(index - 1, s.generation) != sel) return nullptr;
+    // FIXME: the offset is not checked against the object's size, which is not known here.
+    return const_cast<char*>(static_cast<const char*>(s.base)) + offset;
+}
 
+}  // namespace host
+
+// Far pointers belong to the running program's runtime; outside a run there are none.
 LPARAM FARPTR(const void FAR* lp) {
-    if (!lp) return 0;
-    SelectorRing& r = ring();
-    if (auto it = r.by_base.find(lp); it != r.by_base.end()) return MAKELPARAM(0, it->second);
-    // The slot used longest ago is reused: a pointer lives as long as the message it rides.
-    size_t slot = r.next;
-    r.next = (r.next + 1) % selector_count;
-    if (r.bases[slot]) r.by_base.erase(r.bases[slot]);
-    r.bases[slot] = lp;
-    WORD selector = static_cast<WORD>(slot + 1);
-    r.by_base[lp] = selector;
-    return MAKELPARAM(0, selector);
+    host::Runtime* rt = host::current_runtime();
+    return rt ? rt->far_pointers().make(lp) : 0;
 }
 
 LPVOID MAPFARPTR(LPARAM lParam) {
-    WORD selector = HIWORD(lParam);
-    WORD offset = LOWORD(lParam);
-    if (selector == 0 || selector > selector_count) return nullptr;
-    const void* base = ring().bases[selector - 1];
-    if (!base) return nullptr;
-    return const_cast<char*>(static_cast<const char*>(base)) + offset;
+    host::Runtime* rt = host::current_runtime();
+    return rt ? rt->far_pointers().map(lParam) : nullptr;
 }

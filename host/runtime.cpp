@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "host/diag.h"
+#include "host/farptr.h"
 #include "host/gdi/gdi.h"
 #include "host/kernel/instance_lock.h"
+#include "host/kernel/procinst.h"
 #include "host/kernel/windir.h"
 #include "host/user/controls/controls.h"
 #include "host/user/dialog.h"
@@ -32,9 +34,11 @@ Runtime* current_runtime() { return g_current; }
 
 Runtime::Runtime(Display& display, Presentation presentation, Size desktop)
     : m_display(display), m_presentation(presentation), m_desktop(desktop) {
+    m_far_pointers = std::make_unique<FarPointers>();
+    m_proc_instances = std::make_unique<ProcInstances>(m_counts);
     m_windows = std::make_unique<WindowManager>(*this);
     m_queue = std::make_unique<MessageQueue>(*this);
-    m_timers = std::make_unique<TimerList>();
+    m_timers = std::make_unique<TimerList>(m_counts);
     m_gdi = std::make_unique<Gdi>(*this);
     register_control_classes(*m_windows);
     register_dialog_class(*m_windows);
@@ -68,10 +72,18 @@ int Runtime::run_program(const std::string& tail) {
     std::vector<char> command_tail(tail.begin(), tail.end());
     command_tail.push_back('\0');
     int code = m_entry(m_instance, other_running ? other_instance : 0, command_tail.data(), SW_SHOWNORMAL);
+    // The program's counts: what the host's own windows hold is not the program's.
+    Accounting host = m_windows->held_by_host_windows();
+    m_at_program_end = m_counts;
+    m_at_program_end.windows -= host.windows;
+    m_at_program_end.timers -= host.timers;
+    m_at_program_end.gdi_objects -= host.gdi_objects;
     lock.release();
     end_program_task();
     run_host_windows();
-    return code;
+    // A program that asked for the screen and could not have it has failed, whatever it
+    // answers (a setup dialog that could not be made returns as if cancelled).
+    return m_open_state == OpenState::Failed ? 1 : code;
 }
 
 void Runtime::end_program_task() {
@@ -96,6 +108,7 @@ Display* Runtime::display() {
         std::string error;
         if (m_display.open(m_presentation, m_desktop, error)) {
             m_open_state = OpenState::Open;
+            if (!m_cursor) m_display.set_cursor_visible(false);
             Size s = m_display.screen_size();
             m_gdi->fill_screen({0, 0, s.width, s.height}, m_gdi->desktop_color());
         } else {
@@ -138,6 +151,13 @@ void Runtime::present_dirty() {
     if (m_dirty.empty() || m_open_state != OpenState::Open) return;
     m_display.present(m_dirty);
     m_dirty.clear();
+}
+
+HCURSOR Runtime::set_cursor(HCURSOR cursor) {
+    HCURSOR old = m_cursor;
+    m_cursor = cursor;
+    if (display_open() && (old == 0) != (cursor == 0)) m_display.set_cursor_visible(cursor != 0);
+    return old;
 }
 
 LRESULT Runtime::call_window_proc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

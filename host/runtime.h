@@ -1,6 +1,8 @@
 // The running host: one screen on one display, the window manager, the message queue, the
-// timers and GDI. Everything runs on the program's one thread; the win16.h functions reach
-// the runtime through current_runtime().
+// timers and GDI, and the program's state that Windows keeps per task: its far pointers,
+// procedure instances, cursor and the counts of what it holds. Everything runs on the
+// program's one thread; the win16.h functions reach the runtime through current_runtime(),
+// the one process-wide pointer, and pass it on from there.
 #pragma once
 
 #include <functional>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/accounting.h"
 #include "host/display/display.h"
 #include "host/geometry.h"
 #include "host/win16.h"
@@ -18,6 +21,11 @@ class WindowManager;
 class MessageQueue;
 class TimerList;
 class Gdi;
+class FarPointers;
+class ProcInstances;
+
+// The one cursor shape the host has, as LoadCursor gives it.
+constexpr HCURSOR arrow_cursor = 0x7F00;
 
 // Called for every message a window procedure receives, sent or dispatched, before the
 // procedure runs: the tests' message spy.
@@ -58,6 +66,18 @@ public:
     MessageQueue& queue() { return *m_queue; }
     TimerList& timers() { return *m_timers; }
     Gdi& gdi() { return *m_gdi; }
+    FarPointers& far_pointers() { return *m_far_pointers; }
+    ProcInstances& proc_instances() { return *m_proc_instances; }
+
+    // What the program holds now, and what it held when its WinMain returned, before the
+    // runtime destroyed what it left and leaving out what host-owned windows hold (the
+    // tests' leak checks read the latter).
+    Accounting& accounting() { return m_counts; }
+    const Accounting& at_program_end() const { return m_at_program_end; }
+
+    // SetCursor: the cursor this runtime shows (0: hidden); gives the one before. The
+    // display is told whenever it changes between hidden and shown, and when it opens.
+    HCURSOR set_cursor(HCURSOR cursor);
 
     // Holds the desktop's input and the top of its screen for the program, or gives them back
     // (Display::set_input_grab); asked for before the display opens, it holds from the start.
@@ -88,6 +108,11 @@ private:
     Presentation m_presentation;
     Size m_desktop;
     OpenState m_open_state = OpenState::NotTried;
+    Accounting m_counts;
+    Accounting m_at_program_end;
+    HCURSOR m_cursor = arrow_cursor;
+    std::unique_ptr<FarPointers> m_far_pointers;
+    std::unique_ptr<ProcInstances> m_proc_instances;
     bool m_desktop_held = false;
     std::unique_ptr<WindowManager> m_windows;
     std::unique_ptr<MessageQueue> m_queue;

@@ -2,13 +2,17 @@
    procedures. */
 #pragma once
 
+/* DLG_SCRNSAVECONFIGURE */
 #define IDC_SPEEDBAR 200
 #define IDC_SETPASSWORD 201
 #define IDC_PWPROTECTED 202
 
+/* DLG_ENTERPASSWORD */
 #define IDC_PASSWORD 201
 
+/* DLG_CHANGEPASSWORD */
 #define IDC_OLDPWLABEL 200
 #define IDC_OLDPW 201
 #define IDC_NEWPW 202
 #define IDC_RETYPEPW 203
+#define IDC_PWHELP 204

@@ -30,8 +30,10 @@ VORN_PACKAGES=(
 
 # What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
 # compiles the benchmarks too, so they cannot rot), xvfb, xauth, libxtst-dev and libxss-dev
-# for the end-to-end tests, xautolock for the test of the saver started by an X11 idle daemon,
-# and openbox, the window manager the lock is tested under.
+# for the end-to-end tests; xautolock for the test of the saver started by an X11 idle
+# daemon; openbox, the window manager the lock is tested under; a headless sway (with grim for
+# screenshots, wtype for keys, swayidle) and Xwayland and xrandr for the tests on Wayland and
+# on several monitors.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -41,6 +43,12 @@ VORN_TEST_PACKAGES=(
     libxtst-dev
     libxss-dev
     xautolock
+    sway
+    swayidle
+    grim
+    wtype
+    xwayland
+    x11-xserver-utils
     openbox
 )
 

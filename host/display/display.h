@@ -24,7 +24,7 @@ struct Surface {
 };
 
 enum class Presentation {
-    FullScreen,  // the real screen, covered by one full-screen window
+    FullScreen,  // the real screen, every monitor of it, each covered by a full-screen window
     Windowed,    // a desktop of its own, shown in an ordinary window
 };
 
@@ -61,6 +61,12 @@ public:
     virtual bool open(Presentation presentation, Size desktop, std::string& error) = 0;
     // The screen's size in pixels; valid after a successful open.
     virtual Size screen_size() const = 0;
+    // The part of the screen the primary monitor shows, where dialogs go; the whole screen
+    // unless a full-screen display spans several monitors.
+    virtual Rect primary_area() const {
+        const Size s = screen_size();
+        return Rect::from_size(0, 0, s.width, s.height);
+    }
     // The framebuffer the host draws into; valid after a successful open, until the next
     // wait_event (it may move then), so it is asked for afresh for every drawing.
     virtual Surface surface() = 0;

@@ -70,13 +70,13 @@ HDC Gdi::get_dc(HWND hwnd, bool client, std::optional<Rect> screen_clip) {
     dc->brush = m_stock[WHITE_BRUSH];
     dc->pen = m_stock[BLACK_PEN];
     HDC hdc = m_dcs.add(std::move(dc));
-    if (hdc) accounting().device_contexts++;
+    if (hdc) m_runtime.accounting().device_contexts++;
     return hdc;
 }
 
 bool Gdi::release_dc(HDC hdc) {
     if (!m_dcs.remove(hdc)) return false;
-    accounting().device_contexts--;
+    m_runtime.accounting().device_contexts--;
     return true;
 }
 
@@ -85,7 +85,7 @@ HBRUSH Gdi::create_brush(COLORREF color) {
     obj->kind = GdiObject::Kind::Brush;
     obj->pixel = to_pixel(color);
     HBRUSH h = m_objects.add(std::move(obj));
-    if (h) accounting().gdi_objects++;
+    if (h) m_runtime.accounting().gdi_objects++;
     return h;
 }
 
@@ -96,7 +96,7 @@ HPEN Gdi::create_pen(int style, int width, COLORREF color) {
     obj->hollow = style == PS_NULL;
     obj->width = width < 1 ? 1 : width;
     HPEN h = m_objects.add(std::move(obj));
-    if (h) accounting().gdi_objects++;
+    if (h) m_runtime.accounting().gdi_objects++;
     return h;
 }
 
@@ -106,7 +106,7 @@ HFONT Gdi::create_font(std::string_view face, int point_size) {
     obj->face = std::string(face);
     obj->point_size = point_size;
     HFONT h = m_objects.add(std::move(obj));
-    if (h) accounting().gdi_objects++;
+    if (h) m_runtime.accounting().gdi_objects++;
     return h;
 }
 
@@ -123,7 +123,7 @@ bool Gdi::delete_object(HGDIOBJ h) {
     // Stock objects belong to the system; deleting one is ignored.
     if (obj->stock) return true;
     m_objects.remove(h);
-    accounting().gdi_objects--;
+    m_runtime.accounting().gdi_objects--;
     return true;
 }
 

@@ -1,40 +1,32 @@
-// Procedure instances. In Win16 MakeProcInstance builds a small thunk that loads the
-// instance's data segment before jumping to the procedure; native code has one data
-// segment and needs none, so the procedure itself is handed back. The host still keeps
-// count, so tests can prove that every instance made is freed.
-#include <unordered_map>
+#include "host/kernel/procinst.h"
 
-#include "host/accounting.h"
-#include "host/win16.h"
+#include "host/runtime.h"
 
-namespace {
+namespace host {
 
-// How many times each procedure has been made and not yet freed: the same procedure made
-// twice is two instances in Win16, and needs two frees.
-std::unordered_map<FARPROC, int>& live_instances() {
-    static std::unordered_map<FARPROC, int> live;
-    return live;
+FARPROC ProcInstances::make(FARPROC proc) {
+    if (!proc) return nullptr;
+    ++m_live[proc];
+    ++m_counts.proc_instances;
+    return proc;
 }
 
-}  // namespace
+void ProcInstances::free(FARPROC proc) {
+    auto found = m_live.find(proc);
+    if (found == m_live.end()) return;
+    if (--found->second == 0) m_live.erase(found);
+    --m_counts.proc_instances;
+}
 
+}  // namespace host
+
+// Outside a run there is no runtime to count in; the procedure is still handed back, as
+// it needs no thunk.
 FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE /*hInstance*/) {
-    if (lpProc == nullptr) {
-        return nullptr;
-    }
-    ++live_instances()[lpProc];
-    ++host::accounting().proc_instances;
-    return lpProc;
+    host::Runtime* rt = host::current_runtime();
+    return rt ? rt->proc_instances().make(lpProc) : lpProc;
 }
 
 void WINAPI FreeProcInstance(FARPROC lpProc) {
-    auto& live = live_instances();
-    const auto found = live.find(lpProc);
-    if (found == live.end()) {
-        return;
-    }
-    if (--found->second == 0) {
-        live.erase(found);
-    }
-    --host::accounting().proc_instances;
+    if (host::Runtime* rt = host::current_runtime()) rt->proc_instances().free(lpProc);
 }

@@ -106,26 +106,32 @@ LRESULT CALLBACK dialog_window_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lP
     return default_dialog_message(*rt, dlg, msg, wParam, lParam);
 }
 
-// Where the dialog goes on the screen: its place, framed, moved fully onto the screen.
+// Where the dialog goes on the screen: its place, framed, moved fully onto the primary
+// monitor's part of the screen (the whole screen unless a saver spans several monitors).
+// Windows 3.1 knows one monitor; our choice for several is that a dialog placed off the
+// primary keeps its offset, taken from the primary's corner instead of the screen's.
 Rect place_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DWORD style, DWORD ex_style) {
     WindowManager& wm = rt.windows();
-    Size screen = rt.screen_size();
+    const Size screen = rt.screen_size();
+    const Display* display = rt.display();
+    const Rect area = display ? display->primary_area() : Rect::from_size(0, 0, screen.width, screen.height);
     Rect client = layout.client;
     if (layout.centered) {
         Rect frame = wm.window_from_client(Rect::from_size(0, 0, client.width(), client.height()), style, ex_style);
-        int x = (screen.width - frame.width()) / 2 - frame.left;
-        int y = (screen.height - frame.height()) / 2 - frame.top;
+        int x = area.left + (area.width() - frame.width()) / 2 - frame.left;
+        int y = area.top + (area.height() - frame.height()) / 2 - frame.top;
         client = Rect::from_size(x, y, client.width(), client.height());
     } else if (Window* o = wm.get(owner); o && !(layout.style & DS_ABSALIGN)) {
         client = client.offset(o->client.left, o->client.top);
     }
     Rect r = wm.window_from_client(client, style, ex_style);
+    if (r.intersect(area) != r) r = r.offset(area.left, area.top);
     int dx = 0;
     int dy = 0;
-    if (r.right > screen.width) dx = screen.width - r.right;
-    if (r.left + dx < 0) dx = -r.left;
-    if (r.bottom > screen.height) dy = screen.height - r.bottom;
-    if (r.top + dy < 0) dy = -r.top;
+    if (r.right > area.right) dx = area.right - r.right;
+    if (r.left + dx < area.left) dx = area.left - r.left;
+    if (r.bottom > area.bottom) dy = area.bottom - r.bottom;
+    if (r.top + dy < area.top) dy = area.top - r.top;
     return r.offset(dx, dy);
 }
 
@@ -185,11 +191,11 @@ DialogLayout layout_from_template(const DLGTEMPLATE16& t) {
     return layout;
 }
 
-int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC proc, LPARAM init_param) {
+HWND create_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC proc, LPARAM init_param) {
     WindowManager& wm = rt.windows();
     Gdi& gdi = rt.gdi();
-    if (owner && !wm.get(owner)) return -1;
-    if (!rt.display()) return -1;
+    if (owner && !wm.get(owner)) return 0;
+    if (!rt.display()) return 0;
     owner = owner ? wm.top_level_of(owner) : 0;
 
     DWORD style = (layout.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
@@ -197,19 +203,22 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
     Rect r = place_dialog(rt, layout, owner, style, ex_style);
     HWND dlg = wm.create(ex_style, dialog_class, layout.caption.c_str(), style, r.left, r.top, r.width(), r.height(),
                          owner, 0, rt.instance(), nullptr);
-    if (!dlg) return -1;
+    if (!dlg) return 0;
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->own_font = !layout.face.empty();
     state->font = state->own_font ? gdi.create_font(layout.face, layout.point_size) : gdi.stock_object(SYSTEM_FONT);
     state->base_units = dialog_base_units(layout.face, layout.point_size);
     HFONT font = state->font;
-    bool own_font = state->own_font;
-    wm.get(dlg)->state = std::move(state);
-    auto finish = [&](int result) {
+    Window* dw = wm.get(dlg);
+    if (!dw) {
+        if (state->own_font) gdi.delete_object(font);
+        return 0;
+    }
+    dw->state = std::move(state);
+    auto fail = [&] {
         if (wm.get(dlg)) wm.destroy(dlg);
-        if (own_font) gdi.delete_object(font);
-        return result;
+        return HWND{0};
     };
 
     if (layout.style & DS_SETFONT) send(dlg, WM_SETFONT, font, 0);
@@ -219,7 +228,7 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
         HWND c = wm.create(WS_EX_NOPARENTNOTIFY, item.cls.c_str(), item.text.c_str(), item_style, item.rect.left,
                            item.rect.top, item.rect.width(), item.rect.height(), dlg,
                            static_cast<HMENU>(static_cast<WORD>(item.id)), rt.instance(), nullptr);
-        if (!c) return finish(-1);
+        if (!c) return fail();
         send(c, WM_SETFONT, font, 0);
         if (layout.icon && ansi_equal_nocase(item.cls, "STATIC") && (item.style & 0x0F) == SS_ICON)
             send(c, STM_SETICON, layout.icon, 0);
@@ -230,8 +239,22 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
 
     HWND first = first_tab_stop(rt, dlg);
     LRESULT wants_focus = send(dlg, WM_INITDIALOG, first, init_param);
-    if (!wm.get(dlg)) return finish(-1);
+    if (!wm.get(dlg)) return 0;
     if (wants_focus && first && wm.get(first)) focus_control(first, true);
+    return dlg;
+}
+
+DialogState::~DialogState() {
+    // The font the template named lives as long as its dialog.
+    if (own_font && font)
+        if (Runtime* rt = current_runtime()) rt->gdi().delete_object(font);
+}
+
+int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC proc, LPARAM init_param) {
+    WindowManager& wm = rt.windows();
+    HWND dlg = create_dialog(rt, layout, owner, proc, init_param);
+    if (!dlg) return -1;
+    owner = owner ? wm.top_level_of(owner) : 0;
 
     DialogState* s = wm.state_of<DialogState>(dlg);
     int result = s ? s->result : 0;
@@ -273,7 +296,8 @@ int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPRO
         if (owner && wm.get(owner)) wm.enable(owner, true);
         if (wm.get(dlg)) wm.show(dlg, false);
     }
-    return finish(result);
+    if (wm.get(dlg)) wm.destroy(dlg);
+    return result;
 }
 
 void register_dialog_class(WindowManager& wm) {

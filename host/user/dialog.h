@@ -51,6 +51,7 @@ Point dialog_units_to_pixels(Point units, Size base);
 Rect dialog_units_to_pixels(const Rect& units, Size base);
 
 struct DialogState : WindowState {
+    ~DialogState() override;
     DLGPROC proc = nullptr;
     bool ended = false;
     int result = 0;
@@ -59,8 +60,13 @@ struct DialogState : WindowState {
     HFONT font = 0;
     bool own_font = false;
     Size base_units;
+
+    int gdi_objects_held() const override { return own_font && font ? 1 : 0; }
 };
 
+// Makes a dialog with its controls and sends WM_INITDIALOG, setting the focus when the
+// procedure asks for it; the dialog is not shown yet. 0 when it cannot be made.
+HWND create_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC proc, LPARAM init_param);
 // Runs a modal dialog to its end; -1 when it cannot be made.
 int run_modal_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC proc, LPARAM init_param);
 
@@ -76,6 +82,17 @@ HWND next_tab_stop(Runtime& rt, HWND dlg, HWND from, bool previous);
 void focus_control(HWND control, bool select_text);
 // The default button's heavy border follows the focus.
 void on_focus_changed(Runtime& rt, HWND focus);
+
+// MessageBox's dialog: the icon, the text wrapped beside it and one row of buttons, centred
+// on the screen.
+DialogLayout message_box_layout(Runtime& rt, const std::string& text, const char* title, UINT style);
+// A box of the host's own (an exclamation and OK), shown without waiting: a host-owned
+// window, owned by no program window, that closes with its button.
+HWND host_message_box(Runtime& rt, const std::string& text, const char* title);
+
+// The keyboard interface of the host's own dialogs (its message boxes, the help window),
+// which no program loop knows of: called as a message is dispatched, true when it took it.
+bool host_dialog_key(Runtime& rt, const MSG& msg);
 
 void register_dialog_class(WindowManager& wm);
 

@@ -68,7 +68,8 @@ void press_default(Runtime& rt, HWND dlg, HWND focus) {
         control = GetDlgItem(dlg, id);
     }
     // A disabled default button cannot be pressed from the keyboard either.
-    if (control && !rt.windows().get(control)->enabled()) {
+    Window* c = control ? rt.windows().get(control) : nullptr;
+    if (c && !c->enabled()) {
         MessageBeep(0);
         return;
     }
@@ -77,7 +78,8 @@ void press_default(Runtime& rt, HWND dlg, HWND focus) {
 
 void press_cancel(Runtime& rt, HWND dlg) {
     HWND cancel = GetDlgItem(dlg, IDCANCEL);
-    if (cancel && !rt.windows().get(cancel)->enabled()) {
+    Window* c = cancel ? rt.windows().get(cancel) : nullptr;
+    if (c && !c->enabled()) {
         MessageBeep(0);
         return;
     }
@@ -177,24 +179,25 @@ void on_focus_changed(Runtime& rt, HWND focus) {
     if (wanted && (dlg_code(wanted, nullptr) & DLGC_UNDEFPUSHBUTTON)) SendMessage(wanted, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
-bool is_dialog_message(Runtime& rt, HWND dlg, const MSG& msg) {
-    WindowManager& wm = rt.windows();
-    if (!wm.get(dlg) || !msg.hwnd || (msg.hwnd != dlg && !wm.is_descendant(dlg, msg.hwnd))) return false;
+namespace {
+
+// The keys the dialog manager takes for itself; true when it took this one.
+bool dialog_key(Runtime& rt, HWND dlg, const MSG& msg) {
     HWND focus = msg.hwnd;
     switch (msg.message) {
     case WM_KEYDOWN: {
         LRESULT code = dlg_code(focus, &msg);
-        if (code & DLGC_WANTMESSAGE) break;
+        if (code & DLGC_WANTMESSAGE) return false;
         switch (msg.wParam) {
         case VK_TAB:
-            if (code & DLGC_WANTTAB) break;
+            if (code & DLGC_WANTTAB) return false;
             if (HWND next = next_tab_stop(rt, dlg, focus, GetKeyState(VK_SHIFT) < 0)) focus_control(next, true);
             return true;
         case VK_LEFT:
         case VK_UP:
         case VK_RIGHT:
         case VK_DOWN:
-            if (code & DLGC_WANTARROWS) break;
+            if (code & DLGC_WANTARROWS) return false;
             if (focus != dlg) {
                 HWND next = group_neighbour(rt, dlg, focus, msg.wParam == VK_LEFT || msg.wParam == VK_UP);
                 if (next != focus) focus_control(next, false);
@@ -207,24 +210,36 @@ bool is_dialog_message(Runtime& rt, HWND dlg, const MSG& msg) {
             press_cancel(rt, dlg);
             return true;
         default:
-            break;
+            return false;
         }
-        break;
     }
     case WM_CHAR: {
         LRESULT code = dlg_code(focus, &msg);
-        if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
-        if (msg.wParam > ' ' && activate_mnemonic(rt, dlg, focus, static_cast<char>(msg.wParam))) return true;
-        break;
+        if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) return false;
+        return msg.wParam > ' ' && activate_mnemonic(rt, dlg, focus, static_cast<char>(msg.wParam));
     }
     case WM_SYSCHAR:
-        if (activate_mnemonic(rt, dlg, focus, static_cast<char>(msg.wParam))) return true;
-        break;
+        return activate_mnemonic(rt, dlg, focus, static_cast<char>(msg.wParam));
     default:
-        break;
+        return false;
     }
-    dispatch(msg);
+}
+
+}  // namespace
+
+bool is_dialog_message(Runtime& rt, HWND dlg, const MSG& msg) {
+    WindowManager& wm = rt.windows();
+    if (!wm.get(dlg) || !msg.hwnd || (msg.hwnd != dlg && !wm.is_descendant(dlg, msg.hwnd))) return false;
+    if (!dialog_key(rt, dlg, msg)) dispatch(msg);
     return true;
+}
+
+bool host_dialog_key(Runtime& rt, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR && msg.message != WM_SYSCHAR) return false;
+    WindowManager& wm = rt.windows();
+    HWND top = wm.top_level_of(msg.hwnd);
+    if (!top || !wm.is_host_window(top) || !wm.state_of<DialogState>(top)) return false;
+    return dialog_key(rt, top, msg);
 }
 
 }  // namespace host

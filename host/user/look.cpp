@@ -115,9 +115,27 @@ void focus_rect(Canvas& c, const Rect& r) {
     }
 }
 
-void edit_frame(Canvas& c, const Rect& r) {
-    c.frame(r, sys(COLOR_WINDOWFRAME));
-    c.fill({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, sys(COLOR_WINDOW));
+void border(Canvas& c, const Rect& r) { c.frame(r, sys(COLOR_WINDOWFRAME)); }
+
+void group_box(Canvas& c, const Rect& r, std::string_view label, const text::Font* font, bool enabled) {
+    // The text begins ten pixels after the frame's corner, with two pixels of background
+    // either side where it cuts the top line.
+    constexpr int text_indent = 10;
+    constexpr int gap = 2;
+    unsigned flags = text::DrawLeft | text::DrawSingleLine;
+    int line = font ? font->metrics().height : 0;
+    Size extent = font && !label.empty() ? text::measure_text(*font, label, r.width(), flags) : Size{};
+    Rect frame{r.left, r.top + line / 2, r.right, r.bottom};
+    if (frame.width() < 2 || frame.height() < 2) return;
+    c.frame(frame, sys(COLOR_WINDOWFRAME));
+    if (extent.width == 0) return;
+    Rect text_box{r.left + text_indent, r.top, std::min(r.left + text_indent + extent.width, r.right - gap),
+                  r.top + line};
+    c.fill({text_box.left - gap, text_box.top, text_box.right + gap, text_box.bottom}, sys(COLOR_WINDOW));
+    if (enabled)
+        c.text(font, text_box, label, flags, sys(COLOR_WINDOWTEXT));
+    else
+        c.dithered_text(font, text_box, label, flags, sys(COLOR_WINDOWTEXT));
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The Windows 3.1 look, drawn in one place: the modal frame and caption, push buttons with
-// their bevels and the default button's heavy border, the focus rectangle, edit borders,
-// and the exclamation icon. Every control and frame calls these, so the look can be
+// their bevels and the default button's heavy border, group boxes, the focus rectangle,
+// borders, and the exclamation icon. Every control and frame calls these, so the look can be
 // tested alone and changed here.
 #pragma once
 
@@ -33,8 +33,12 @@ void push_button(Canvas& c, const Rect& r, std::string_view text, const text::Fo
 // The dotted focus rectangle: every other pixel of a one-pixel outline.
 void focus_rect(Canvas& c, const Rect& r);
 
-// A 1-pixel black border with a white inside.
-void edit_frame(Canvas& c, const Rect& r);
+// The plain one-pixel black border (WS_BORDER), on the outside of `r`.
+void border(Canvas& c, const Rect& r);
+
+// A group box: the frame, its top line at the middle of the text's height, and the text
+// near its left end on the background, cutting the line.
+void group_box(Canvas& c, const Rect& r, std::string_view text, const text::Font* font, bool enabled);
 
 // A scroll bar: the grey shaft in its black outline, a square arrow box at each end and the
 // square raised thumb, all sharing their border pixel with the outline. Lengths run along

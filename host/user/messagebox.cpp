@@ -41,11 +41,19 @@ std::vector<ButtonDef> buttons_for(UINT type) {
     }
 }
 
-// A button ends the box with its own id. Esc and Close send IDCANCEL, which ends it only
-// when the box has a Cancel button: a box with OK alone waits for OK.
+// A button ends the box with its own id. Esc sends IDCANCEL, which ends it only when the
+// box has a Cancel button: a box with OK alone waits for OK. Closing the box (its system
+// menu, or the desktop closing the host's window) gives the answer that changes nothing:
+// Cancel, or OK when that is the only button.
 BOOL CALLBACK message_box_proc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
+        return TRUE;
+    case WM_CLOSE:
+        if (GetDlgItem(hDlg, IDCANCEL))
+            EndDialog(hDlg, IDCANCEL);
+        else if (GetDlgItem(hDlg, IDOK))
+            EndDialog(hDlg, IDOK);
         return TRUE;
     case WM_COMMAND:
         if (GetDlgItem(hDlg, static_cast<int>(wParam))) EndDialog(hDlg, static_cast<int>(wParam));
@@ -55,26 +63,37 @@ BOOL CALLBACK message_box_proc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
+// The host's own box has no program waiting for its answer: its button closes it.
+BOOL CALLBACK host_box_proc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK) DestroyWindow(hDlg);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 }  // namespace
 
-int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle) {
-    host::Runtime* rt = host::current_runtime();
-    if (!rt || !rt->display()) return 0;
-    if (hwndParent && !IsWindow(hwndParent)) return 0;
-    std::string text = lpszText ? lpszText : "";
-    host::DialogLayout layout;
+namespace host {
+
+DialogLayout message_box_layout(Runtime& rt, const std::string& text, const char* title, UINT fuStyle) {
+    DialogLayout layout;
     layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     if ((fuStyle & MB_MODEMASK) == MB_SYSTEMMODAL) layout.style |= DS_SYSMODAL;
-    layout.caption = lpszTitle ? lpszTitle : "Error";
+    layout.caption = title ? title : "Error";
     layout.centered = true;
 
     bool has_icon = (fuStyle & MB_ICONMASK) == MB_ICONEXCLAMATION;
     int text_left = has_icon ? margin + icon_size + icon_gap : margin;
-    host::Size screen = rt->screen_size();
+    Size screen = rt.screen_size();
     int wrap = std::max(160, screen.width * 5 / 8 - text_left - margin);
-    host::Size extent{0, 16};
-    if (const host::text::Font* font = host::text::system_font())
-        extent = host::text::measure_text(*font, text, wrap, host::text::DrawWordBreak | host::text::DrawNoPrefix);
+    Size extent{0, 16};
+    if (const text::Font* font = text::system_font())
+        extent = text::measure_text(*font, text, wrap, text::DrawWordBreak | text::DrawNoPrefix);
     int text_top = margin;
     if (has_icon && extent.height < icon_size) text_top += (icon_size - extent.height) / 2;
     int content_bottom = std::max(text_top + extent.height, has_icon ? margin + icon_size : 0);
@@ -84,14 +103,14 @@ int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT f
     int row = n * button_width + (n - 1) * button_gap;
     int width = std::max(text_left + extent.width + margin, row + 2 * margin);
     int buttons_top = content_bottom + margin;
-    layout.client = host::Rect::from_size(0, 0, width, buttons_top + button_height + margin);
+    layout.client = Rect::from_size(0, 0, width, buttons_top + button_height + margin);
 
     if (has_icon) {
         layout.icon = LoadIcon(0, IDI_EXCLAMATION);
-        layout.items.push_back({-1, "STATIC", "", host::Rect::from_size(margin, margin, icon_size, icon_size),
-                                SS_ICON | WS_CHILD | WS_VISIBLE});
+        layout.items.push_back(
+            {-1, "STATIC", "", Rect::from_size(margin, margin, icon_size, icon_size), SS_ICON | WS_CHILD | WS_VISIBLE});
     }
-    layout.items.push_back({-1, "STATIC", text, host::Rect::from_size(text_left, text_top, extent.width + 1, extent.height),
+    layout.items.push_back({-1, "STATIC", text, Rect::from_size(text_left, text_top, extent.width + 1, extent.height),
                             SS_LEFT | SS_NOPREFIX | WS_GROUP | WS_CHILD | WS_VISIBLE});
     int default_index = static_cast<int>((fuStyle & MB_DEFMASK) >> 8);
     if (default_index >= n) default_index = 0;
@@ -99,10 +118,30 @@ int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT f
     for (int i = 0; i < n; ++i) {
         DWORD style = (i == default_index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_CHILD | WS_VISIBLE;
         if (i == 0) style |= WS_GROUP;
-        layout.items.push_back({buttons[i].id, "BUTTON", buttons[i].text,
-                                host::Rect::from_size(x, buttons_top, button_width, button_height), style});
+        layout.items.push_back(
+            {buttons[i].id, "BUTTON", buttons[i].text, Rect::from_size(x, buttons_top, button_width, button_height), style});
         x += button_width + button_gap;
     }
+    return layout;
+}
+
+HWND host_message_box(Runtime& rt, const std::string& text, const char* title) {
+    DialogLayout layout = message_box_layout(rt, text, title, MB_OK | MB_ICONEXCLAMATION);
+    HWND box = create_dialog(rt, layout, 0, host_box_proc, 0);
+    if (!box) return 0;
+    rt.windows().adopt_host_window(box);
+    MessageBeep(MB_ICONEXCLAMATION);
+    rt.windows().show(box, true);
+    return box;
+}
+
+}  // namespace host
+
+int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle) {
+    host::Runtime* rt = host::current_runtime();
+    if (!rt || !rt->display()) return 0;
+    if (hwndParent && !IsWindow(hwndParent)) return 0;
+    host::DialogLayout layout = host::message_box_layout(*rt, lpszText ? lpszText : "", lpszTitle, fuStyle);
     MessageBeep(fuStyle & MB_ICONMASK);
     int result = host::run_modal_dialog(*rt, layout, hwndParent, message_box_proc, 0);
     return result < 0 ? 0 : result;

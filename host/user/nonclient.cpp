@@ -36,10 +36,10 @@ Rect frame_around_client(const Rect& client, DWORD style, DWORD ex_style) {
 void paint_nonclient(Runtime& rt, HWND hwnd, bool active) {
     Window* w = rt.windows().get(hwnd);
     if (!w || !w->visible()) return;
-    bool modal = (w->ex_style & WS_EX_DLGMODALFRAME) != 0;
+    bool modal = (w->ex_style & WS_EX_DLGMODALFRAME) != 0 && !w->is_child();
     bool border = (w->style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0;
-    // Child controls draw their own borders inside their client area.
-    if (w->is_child() || (!modal && !border)) return;
+    // A child's border is the plain one, on the control's own rectangle (an edit's frame).
+    if (!modal && !border) return;
     HDC hdc = rt.gdi().get_dc(hwnd, false);
     if (!hdc) return;
     {
@@ -55,7 +55,7 @@ void paint_nonclient(Runtime& rt, HWND hwnd, bool active) {
                 look::caption(c, bar, w->text, active, (w->style & WS_SYSMENU) != 0);
             }
         } else {
-            c.frame(whole, look::sys(COLOR_WINDOWFRAME));
+            look::border(c, whole);
         }
     }
     rt.gdi().release_dc(hdc);

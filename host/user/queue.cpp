@@ -211,13 +211,30 @@ bool MessageQueue::take_posted(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remov
     return false;
 }
 
-void MessageQueue::send_cursor_messages(const MSG& msg) {
+bool MessageQueue::route_mouse_message(MSG& msg) {
     WindowManager& wm = m_runtime.windows();
-    Window* w = wm.get(msg.hwnd);
-    if (!w) return;
-    LRESULT hit = m_runtime.call_window_proc(w->proc, msg.hwnd, WM_NCHITTEST, 0, MAKELPARAM(msg.pt.x, msg.pt.y));
-    if ((w = wm.get(msg.hwnd)))
+    Point p{msg.pt.x, msg.pt.y};
+    int hit = HTNOWHERE;
+    // The event was queued for the window under it; where it goes is settled now, when it
+    // is taken: to the window holding the capture, or by the windows' own hit-testing.
+    HWND target = wm.capture();
+    if (target) {
+        Window* w = wm.get(target);
+        if (!w) return false;
+        hit = static_cast<int>(
+            m_runtime.call_window_proc(w->proc, target, WM_NCHITTEST, 0, MAKELPARAM(msg.pt.x, msg.pt.y)));
+    } else {
+        target = wm.route_mouse(p, hit);
+    }
+    if (!wm.takes_mouse(target)) return false;
+    if (target != msg.hwnd) {
+        Window* t = wm.get(target);
+        msg.hwnd = target;
+        msg.lParam = MAKELPARAM(p.x - t->client.left, p.y - t->client.top);
+    }
+    if (Window* w = wm.get(msg.hwnd))
         m_runtime.call_window_proc(w->proc, msg.hwnd, WM_SETCURSOR, msg.hwnd, MAKELPARAM(hit, msg.message));
+    return wm.get(msg.hwnd) != nullptr;
 }
 
 bool MessageQueue::still_deliverable(MSG& m) const {
@@ -260,7 +277,10 @@ bool MessageQueue::take_input(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove
             m_message_keys[VK_RBUTTON] = out.message == WM_RBUTTONDOWN ? 0x80 : 0;
         if (out.message == WM_MBUTTONDOWN || out.message == WM_MBUTTONUP)
             m_message_keys[VK_MBUTTON] = out.message == WM_MBUTTONDOWN ? 0x80 : 0;
-        if (is_mouse(out.message)) send_cursor_messages(out);
+        if (is_mouse(out.message) && !route_mouse_message(out)) {
+            it = m_input.begin();
+            continue;
+        }
         return true;
     }
     return false;
@@ -283,7 +303,7 @@ bool MessageQueue::take_synthetic_move(MSG& out, HWND hwnd, UINT lo, UINT hi, bo
     out = m;
     if (remove) {
         m_synthetic_move = false;
-        send_cursor_messages(out);
+        if (!route_mouse_message(out)) return false;
     }
     return true;
 }

@@ -57,7 +57,9 @@ private:
     bool take_synthetic_move(MSG& out, HWND hwnd, UINT lo, UINT hi, bool remove);
     bool take_paint(MSG& out, HWND hwnd, UINT lo, UINT hi);
     bool find_paint(HWND w, HWND filter, MSG& out);
-    void send_cursor_messages(const MSG& msg);
+    // Settles where a mouse message goes (WM_NCHITTEST) and lets that window set the cursor
+    // (WM_SETCURSOR); false when no window takes it.
+    bool route_mouse_message(MSG& msg);
     WPARAM mouse_key_state() const;
     MSG make_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const;
     POINT cursor_point() const;

@@ -1,5 +1,6 @@
 // The message, timer and key-state calls of win16.h.
 #include "host/runtime.h"
+#include "host/user/dialog.h"
 #include "host/user/queue.h"
 #include "host/user/timers.h"
 #include "host/user/window_manager.h"
@@ -49,6 +50,8 @@ LONG WINAPI DispatchMessage(const MSG FAR* lpmsg) {
             return 0;
         }
     }
+    // The host's own dialogs answer their keys here, whichever loop took the message.
+    if (host::host_dialog_key(*rt, *lpmsg)) return 0;
     host::Window* w = rt->windows().get(lpmsg->hwnd);
     if (!w) return 0;
     return rt->call_window_proc(w->proc, lpmsg->hwnd, lpmsg->message, lpmsg->wParam, lpmsg->lParam);

@@ -26,7 +26,7 @@ UINT TimerList::set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64
     }
     if (m_timers.size() >= max_timers) return 0;
     m_timers.push_back({hwnd, id, interval_ms, now + interval_ms, proc});
-    accounting().timers++;
+    m_counts.timers++;
     return id;
 }
 
@@ -34,13 +34,17 @@ bool TimerList::kill(HWND hwnd, UINT id) {
     auto it = std::find_if(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == m_timers.end()) return false;
     m_timers.erase(it);
-    accounting().timers--;
+    m_counts.timers--;
     return true;
 }
 
 void TimerList::kill_all(HWND hwnd) {
     size_t removed = std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd; });
-    accounting().timers -= static_cast<int>(removed);
+    m_counts.timers -= static_cast<int>(removed);
+}
+
+int TimerList::count_for(HWND hwnd) const {
+    return static_cast<int>(std::count_if(m_timers.begin(), m_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }));
 }
 
 std::optional<MSG> TimerList::take_due(HWND filter, uint64_t now, bool remove) {

@@ -7,12 +7,16 @@
 #include <optional>
 #include <vector>
 
+#include "host/accounting.h"
 #include "host/win16.h"
 
 namespace host {
 
 class TimerList {
 public:
+    // The running timers are counted in `counts`.
+    explicit TimerList(Accounting& counts) : m_counts(counts) {}
+
     // Windows 3.1 had a small, system-wide supply of timers.
     static constexpr size_t max_timers = 32;
 
@@ -20,6 +24,7 @@ public:
     UINT set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64_t now);
     bool kill(HWND hwnd, UINT id);
     void kill_all(HWND hwnd);
+    int count_for(HWND hwnd) const;
 
     // The WM_TIMER of the timer due longest, among those the filter lets through. Taking
     // it (remove) starts the timer's next interval.
@@ -36,6 +41,7 @@ private:
         uint64_t due;
         TIMERPROC proc;
     };
+    Accounting& m_counts;
     std::vector<Timer> m_timers;
     UINT m_next_task_id = 1;
 };

@@ -36,6 +36,9 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     if (parent && !parent_window) return 0;
     bool child = (style & WS_CHILD) != 0;
     if (child && !parent_window) return 0;
+    // A child made while its parent is being destroyed would outlive it with no parent;
+    // the host refuses it.
+    if (parent_window && parent_window->destroying) return 0;
     // Every top-level window is on the screen, so the display must be there first.
     if (!child && !m_runtime.display()) return 0;
 
@@ -64,7 +67,7 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     HWND hwnd = m_windows.add(std::move(window));
     if (!hwnd) return 0;
     get(hwnd)->hwnd = hwnd;
-    accounting().windows++;
+    m_runtime.accounting().windows++;
     if (child)
         parent_window->children.push_back(hwnd);
     else
@@ -97,9 +100,10 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
         destroy(hwnd);
         return 0;
     }
-    if (Window* win = get(hwnd)) {
+    Window* parent_now = child ? get(parent) : nullptr;
+    if (Window* win = get(hwnd); win && (!child || parent_now)) {
         Rect c = win->client;
-        Rect origin = child ? get(parent)->client : Rect{};
+        Rect origin = parent_now ? parent_now->client : Rect{};
         send(hwnd, WM_SIZE, 0, MAKELPARAM(c.width(), c.height()));
         send(hwnd, WM_MOVE, 0, MAKELPARAM(c.left - origin.left, c.top - origin.top));
     }
@@ -214,7 +218,7 @@ bool WindowManager::destroy(HWND hwnd) {
     std::erase(m_host_windows, hwnd);
     if (m_last_active == hwnd) m_last_active = 0;
     for (HWND h : order) {
-        if (m_windows.remove(h)) accounting().windows--;
+        if (m_windows.remove(h)) m_runtime.accounting().windows--;
     }
     return true;
 }
@@ -240,6 +244,24 @@ void WindowManager::destroy_program_windows() {
     for (HWND t : tops) {
         if (!is_host_window(t)) destroy(t);
     }
+}
+
+Accounting WindowManager::held_by_host_windows() const {
+    Accounting held;
+    for (HWND top : m_host_windows) {
+        std::vector<HWND> stack{top};
+        while (!stack.empty()) {
+            HWND h = stack.back();
+            stack.pop_back();
+            const Window* w = get(h);
+            if (!w) continue;
+            held.windows++;
+            held.timers += m_runtime.timers().count_for(h);
+            if (w->state) held.gdi_objects += w->state->gdi_objects_held();
+            stack.insert(stack.end(), w->children.begin(), w->children.end());
+        }
+    }
+    return held;
 }
 
 }  // namespace host

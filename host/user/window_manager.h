@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/accounting.h"
 #include "host/geometry.h"
 #include "host/handles.h"
 #include "host/win16.h"
@@ -36,11 +37,13 @@ constexpr HICON exclamation_icon = 0x7F03;
 // dialog's procedure and result): one typed struct per window, freed with it.
 struct WindowState {
     virtual ~WindowState() = default;
+    // The GDI objects this state holds for the window and frees with it (a dialog's font).
+    virtual int gdi_objects_held() const { return 0; }
 };
 
 // One window. window_lifetime.cpp keeps what the window is (class, procedure, styles, text,
-// family, rectangles, the destroying mark), window_regions.cpp its update area and pending
-// erase; a built-in class keeps its own state in `state`, never in fields of this record.
+// family, rectangles, the destroying mark), window_regions.cpp its update area, pending
+// erase and pending frame; a built-in class keeps its own state in `state`, never in fields of this record.
 struct Window {
     HWND hwnd = 0;
     const WindowClass* cls = nullptr;
@@ -50,11 +53,14 @@ struct Window {
     std::string text;
     Rect rect;    // the whole window, screen coordinates
     Rect client;  // the client area, screen coordinates
+    bool frame_pending = false;  // a child's non-client border is to be drawn again
     HWND parent = 0;
     HWND owner = 0;
     WORD id = 0;
     HINSTANCE instance = 0;
-    std::vector<HWND> children;  // in creation order, which is also the z-order of siblings here
+    // Topmost first. A new child goes beneath its siblings, so controls created in template
+    // order stack with the first on top, as in Windows 3.1.
+    std::vector<HWND> children;
     Rect update;                 // invalid part of the client area, screen coordinates
     bool erase_pending = false;
     bool destroying = false;
@@ -115,16 +121,26 @@ public:
 
     HWND top_level_of(HWND hwnd) const;
     bool is_descendant(HWND ancestor, HWND hwnd) const;
-    // The deepest visible, enabled-or-not window under a screen point.
+    // The deepest visible, enabled-or-not window under a screen point, by the rectangles
+    // alone: siblings are tried topmost first.
     HWND window_from_point(Point p) const;
+    // Where a mouse event at screen point `p` goes, as Windows finds it: the topmost
+    // visible window under the point, then its topmost child under it, down to the deepest,
+    // which is asked WM_NCHITTEST. One that answers HTTRANSPARENT is passed over for the
+    // next sibling beneath it; when no child takes the point, their parent is asked. A
+    // disabled window ends the search (with HTERROR). `hit` is the answer of the window
+    // found; 0 when none is.
+    HWND route_mouse(Point p, int& hit);
     int hit_test(HWND hwnd, Point p) const;
     // The part of the screen a DC of this window may draw on: its client area (or the whole
-    // window), cut to its parents and with the windows above it removed.
+    // window), cut to its parents and with the windows above it removed: top-level windows
+    // higher in the z-order, and at every level the siblings above it.
     Region visible_region(HWND hwnd, bool client_only) const;
 
     void invalidate(HWND hwnd, const std::optional<Rect>& client_rect, bool erase);
     void validate(HWND hwnd, const std::optional<Rect>& client_rect);
-    // Sends WM_ERASEBKGND if the window's erase is still pending, with a DC on its update area.
+    // Sends WM_NCPAINT if a child's frame is to be drawn again, then WM_ERASEBKGND if the
+    // window's erase is still pending, with a DC on its update area (BeginPaint's order).
     void erase_if_pending(HWND hwnd);
 
     // The window rectangle around a client area, for these styles.
@@ -151,6 +167,9 @@ public:
     bool has_host_windows() const { return !m_host_windows.empty(); }
     // The program's task ends: every top-level window that is not the host's is destroyed.
     void destroy_program_windows();
+    // What the host-owned windows hold: their windows, timers and the GDI objects their
+    // states keep, for telling the program's counts from the host's.
+    Accounting held_by_host_windows() const;
 
 private:
     void send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -160,6 +179,8 @@ private:
     void destroy_tree(HWND hwnd, std::vector<HWND>& order);
     Rect client_from_window(const Rect& r, DWORD style, DWORD ex_style) const;
     HWND next_to_activate(HWND leaving) const;
+    void clip_siblings(const Window& parent, const Window& child, Region& region) const;
+    HWND route_among(const std::vector<HWND>& stack, Point p, int& hit);
 
     Runtime& m_runtime;
     std::vector<std::unique_ptr<WindowClass>> m_classes;

@@ -34,14 +34,33 @@ void WindowManager::repaint_screen() {
     expose({0, 0, screen.width, screen.height});
 }
 
+void WindowManager::clip_siblings(const Window& parent, const Window& child, Region& region) const {
+    // Siblings above the child cover it. A see-through window (WS_EX_TRANSPARENT; the group
+    // box is one) covers nothing, and lies under all its siblings, as it is painted beneath
+    // them: it is cut by every one of them.
+    bool see_through = (child.ex_style & WS_EX_TRANSPARENT) != 0;
+    for (HWND s : parent.children) {
+        if (s == child.hwnd) {
+            if (!see_through) break;
+            continue;
+        }
+        Window* sw = get(s);
+        if (sw && sw->visible() && !(sw->ex_style & WS_EX_TRANSPARENT)) region.subtract(sw->rect);
+    }
+}
+
 Region WindowManager::visible_region(HWND hwnd, bool client_only) const {
     Window* w = get(hwnd);
     if (!w || !w->visible()) return {};
     Size screen = m_runtime.open_screen_size();
     Region region((client_only ? w->client : w->rect).intersect({0, 0, screen.width, screen.height}));
-    for (Window* p = w->is_child() ? get(w->parent) : nullptr; p; p = p->is_child() ? get(p->parent) : nullptr) {
+    for (Window* c = w; c->is_child();) {
+        Window* p = get(c->parent);
+        if (!p) break;
         if (!p->visible()) return {};
         region.intersect(p->client);
+        clip_siblings(*p, *c, region);
+        c = p;
     }
     if (w->style & WS_CLIPCHILDREN) {
         for (HWND c : w->children) {
@@ -66,10 +85,13 @@ void WindowManager::invalidate(HWND hwnd, const std::optional<Rect>& client_rect
     if (r.empty()) return;
     w->update = w->update.unite(r);
     if (erase) w->erase_pending = true;
-    // Children inside the invalid area are invalid too, as they sit on top of it.
+    // Children inside the invalid area are invalid too, as they sit on top of it; a child's
+    // border is drawn again with its next paint.
     for (HWND c : w->children) {
         Window* cw = get(c);
         if (!cw || !cw->visible()) continue;
+        Rect whole = cw->rect.intersect(r);
+        if (!whole.empty() && whole.intersect(cw->client) != whole) cw->frame_pending = true;
         Rect i = cw->client.intersect(r);
         if (!i.empty()) invalidate(c, i.offset(-cw->client.left, -cw->client.top), erase);
     }
@@ -94,6 +116,11 @@ void WindowManager::validate(HWND hwnd, const std::optional<Rect>& client_rect) 
 
 void WindowManager::erase_if_pending(HWND hwnd) {
     Window* w = get(hwnd);
+    if (w && w->frame_pending) {
+        w->frame_pending = false;
+        if (w->visible()) send(hwnd, WM_NCPAINT, 1, 0);
+        w = get(hwnd);
+    }
     if (!w || !w->erase_pending) return;
     w->erase_pending = false;
     if (!w->visible()) return;

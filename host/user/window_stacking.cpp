@@ -29,7 +29,6 @@ HWND WindowManager::window_from_point(Point p) const {
         Window* w = get(t);
         if (!w || !w->visible() || !w->rect.contains(p)) continue;
         HWND found = t;
-        // Children earlier in the list lie above later ones, as dialog controls do.
         for (bool descended = true; descended;) {
             descended = false;
             Window* f = get(found);
@@ -46,6 +45,37 @@ HWND WindowManager::window_from_point(Point p) const {
         return found;
     }
     return 0;
+}
+
+HWND WindowManager::route_among(const std::vector<HWND>& stack, Point p, int& hit) {
+    std::vector<HWND> windows = stack;
+    for (HWND h : windows) {
+        Window* w = get(h);
+        if (!w || !w->visible() || !w->rect.contains(p)) continue;
+        // A disabled window ends the search: the input is its, and it is dropped.
+        if (!w->enabled()) {
+            hit = HTERROR;
+            return h;
+        }
+        if (w->client.contains(p)) {
+            std::vector<HWND> kids = w->children;
+            if (HWND inner = route_among(kids, p, hit)) return inner;
+        }
+        if (!(w = get(h))) continue;
+        LRESULT answer = m_runtime.call_window_proc(w->proc, h, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        if (!get(h)) continue;
+        if (static_cast<int>(answer) != HTTRANSPARENT) {
+            hit = static_cast<int>(answer);
+            return h;
+        }
+    }
+    return 0;
+}
+
+HWND WindowManager::route_mouse(Point p, int& hit) {
+    hit = HTNOWHERE;
+    std::vector<HWND> tops = m_z_order;
+    return route_among(tops, p, hit);
 }
 
 int WindowManager::hit_test(HWND hwnd, Point p) const {

@@ -40,12 +40,16 @@ std::unique_ptr<Xvfb> Xvfb::start(std::string& error, const XvfbOptions& options
         return nullptr;
     }
     const std::string fd_text = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd_text, "-screen", "0", options.screen,
-                                      "-noreset", "-nolisten", "tcp"};
+    std::vector<std::string> args = {options.program, "-displayfd", fd_text, "-noreset", "-nolisten", "tcp"};
+    if (options.program == "Xvfb") args.insert(args.end(), {"-screen", "0", options.screen});
     args.insert(args.end(), options.extra.begin(), options.extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env_entries = options.environment;
+    std::vector<char*> envp;
+    for (std::string& e : env_entries) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) {
         error = std::string("fork: ") + std::strerror(errno);
@@ -59,7 +63,10 @@ std::unique_ptr<Xvfb> Xvfb::start(std::string& error, const XvfbOptions& options
         dup2(null, STDIN_FILENO);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execvp("Xvfb", argv.data());
+        if (options.environment.empty())
+            execvp(argv[0], argv.data());
+        else
+            execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(fds[1]);
@@ -80,7 +87,7 @@ std::unique_ptr<Xvfb> Xvfb::start(std::string& error, const XvfbOptions& options
     }
     close(fds[0]);
     if (text.find('\n') == std::string::npos) {
-        error = "Xvfb did not start (is it installed?)";
+        error = options.program + " did not start (is it installed?)";
         stop_process(pid);
         return nullptr;
     }

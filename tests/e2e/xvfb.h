@@ -13,6 +13,10 @@ namespace e2e {
 struct XvfbOptions {
     std::string screen = "1024x768x24";  // WIDTHxHEIGHTxDEPTH of screen 0
     std::vector<std::string> extra;      // further server arguments, such as "-dpi" "192"
+    // Another X server to run instead, such as "Xwayland" (which takes its screen from the
+    // Wayland outputs), with the environment it needs; Xvfb runs in the test's own.
+    std::string program = "Xvfb";
+    std::vector<std::string> environment;  // NAME=VALUE entries
 };
 
 class Xvfb {

@@ -42,6 +42,7 @@ int PASCAL HostWindowMain(HINSTANCE hinst, HINSTANCE, LPSTR, int) {
     g_seen.host = CreateWindow("HostWindowTest", "host", WS_POPUP | WS_VISIBLE | WS_CAPTION, 100, 100, 300, 200,
                                g_seen.program, 0, hinst, 0);
     if (!host::current_runtime()->windows().adopt_host_window(g_seen.host)) return 2;
+    SetTimer(g_seen.host, 1, 1000, nullptr);
     g_seen.lock_held_in_winmain = !lock_is_free();
     g_seen.returned = true;
     return 7;
@@ -70,6 +71,10 @@ TEST(HostWindow, OutlivesWinMainUntilClosedAndTheLockIsFreedAtOnce) {
     EXPECT_TRUE(program_window_gone);
     EXPECT_TRUE(host_window_alive);
     EXPECT_EQ(s.count_messages(WM_NCDESTROY), 2);
+    // The leak check sees the window the program left behind, and not the host's window
+    // or its timer.
+    EXPECT_EQ(s.at_program_end().windows, 1);
+    EXPECT_EQ(s.at_program_end().timers, 0);
 }
 
 TEST(HostWindow, AChildCannotBeAdopted) {

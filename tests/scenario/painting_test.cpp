@@ -155,7 +155,7 @@ TEST(Painting, UniformFramesFollowTheFrameCounterAndTakeThePreviousBottomHue) {
     });
     host::Accounting at_exit_check{};
     const uint64_t frame_ms = 11 * 50;
-    s.script().at(1003 * frame_ms + 1).call([&] { at_exit_check = host::accounting(); }).key(VK_SPACE);
+    s.script().at(1003 * frame_ms + 1).call([&] { at_exit_check = s.runtime()->accounting(); }).key(VK_SPACE);
     ASSERT_EQ(s.run(), 0);
     EXPECT_TRUE(solid) << "every band must be one solid colour";
     ASSERT_EQ(frames.size(), 1003u);
@@ -180,8 +180,8 @@ TEST(Painting, UniformFramesFollowTheFrameCounterAndTakeThePreviousBottomHue) {
     EXPECT_EQ(at_exit_check.proc_instances, 0);
     EXPECT_EQ(at_exit_check.timers, 1);
     EXPECT_EQ(at_exit_check.windows, 1);
-    EXPECT_EQ(host::accounting().timers, 0);
-    EXPECT_EQ(host::accounting().windows, 0);
+    EXPECT_EQ(s.at_program_end().timers, 0);
+    EXPECT_EQ(s.at_program_end().windows, 0);
 }
 
 TEST(Painting, EraseRequestsNeverBlankTheScreenAgain) {

@@ -57,8 +57,8 @@ struct LeftOver {
     int windows, dcs, objects, instances, timers;
 };
 
-LeftOver left_over() {
-    host::Accounting& a = host::accounting();
+LeftOver left_over(const Scenario& s) {
+    const host::Accounting& a = s.at_program_end();
     return {a.windows, a.device_contexts, a.gdi_objects, a.proc_instances, a.timers};
 }
 
@@ -67,7 +67,7 @@ protected:
     Scenario s{{1024, 768}};
     void SetUp() override { s.script().start_cursor_at(500, 400); }
     void expect_clean() {
-        LeftOver l = left_over();
+        LeftOver l = left_over(s);
         EXPECT_EQ(l.windows, 0);
         EXPECT_EQ(l.dcs, 0);
         EXPECT_EQ(l.objects, 0);

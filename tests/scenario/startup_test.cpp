@@ -33,7 +33,19 @@ TEST(Startup, WithoutADisplayTheSaverExitsWithOneAndSaysWhy) {
 
 TEST(Startup, SetupModeEndsWithZero) {
     Scenario s;
+    s.script().at(100).key(VK_ESCAPE);
     EXPECT_EQ(s.run("", host::Presentation::Windowed), 0);
+}
+
+TEST(Startup, WithoutADisplaySetupExitsWithOneAndSaysWhy) {
+    Scenario s;
+    s.display().fail_open("no display could be opened (test)");
+    testing::internal::CaptureStderr();
+    int code = s.run("", host::Presentation::Windowed);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no display could be opened"), std::string::npos) << err;
 }
 
 TEST(MessageOrder, CreateShowAndDestroyOfTheSaverWindow) {

@@ -43,7 +43,7 @@ WakeOutcome run_wake(const std::string& ini, const std::function<void(InputScrip
     out.exit_code = s.run();
     out.close_requests = s.count_messages(WMU_CLOSEREQUEST);
     out.button_downs = s.count_messages(WM_LBUTTONDOWN);
-    out.proc_instances_after = host::accounting().proc_instances;
+    out.proc_instances_after = s.at_program_end().proc_instances;
     return out;
 }
 

@@ -65,6 +65,7 @@ int Scenario::run(const std::string& tail, host::Presentation presentation) {
     if (m_entry) runtime.set_entry(m_entry);
     runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM l) { m_messages.push_back({h, m, w, l}); });
     int code = runtime.run_program(tail);
+    m_at_program_end = runtime.at_program_end();
     runtime.set_message_hook(nullptr);
     m_runtime = nullptr;
     return code;

@@ -41,6 +41,9 @@ public:
     // While the run is going: the runtime (for windows and queue), or nullptr.
     host::Runtime* runtime() const { return m_runtime; }
     const MessageLog& messages() const { return m_messages; }
+    // What the program held when its WinMain returned, before the runtime destroyed what
+    // it left: the leak checks read these.
+    const host::Accounting& at_program_end() const { return m_at_program_end; }
     int count_messages(UINT message) const;
 
     // The pixel at (x, y) as 0x00RRGGBB.
@@ -55,6 +58,7 @@ private:
     host::Runtime* m_runtime = nullptr;
     host::Runtime::ProgramEntry m_entry = nullptr;
     MessageLog m_messages;
+    host::Accounting m_at_program_end;
 };
 
 // Runs `check` in a child process and expects it to answer true. A table of program runs

@@ -137,10 +137,13 @@ TEST_F(DialogTest, ASystemModalDialogTakesAllInput) {
 TEST_F(DialogTest, AMessageBoxWithOkIgnoresEscAndEndsOnEnter) {
     HWND box = 0;
     bool still_up_after_esc = false;
-    script.at(10).call([&] { box = GetActiveWindow(); }).key(VK_ESCAPE).wait(10).call([&] { still_up_after_esc = IsWindow(box); });
-    script.key(VK_RETURN);
     host::Rect r;
-    script.at(5).call([&] { r = runtime.windows().get(GetActiveWindow())->rect; });
+    script.at(10).call([&] {
+        box = GetActiveWindow();
+        r = runtime.windows().get(box)->rect;
+    });
+    script.key(VK_ESCAPE).wait(10).call([&] { still_up_after_esc = IsWindow(box); });
+    script.key(VK_RETURN);
     EXPECT_EQ(MessageBox(0, "Text", "Caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
     EXPECT_TRUE(still_up_after_esc);
     EXPECT_EQ(r.left + r.right, 640) << "centred across the screen";

@@ -102,11 +102,11 @@ TEST_F(GdiTest, SystemColourBrushesAndStaleHandles) {
     EXPECT_EQ(FillRect(hdc, &rc, COLOR_WINDOW + 1), 1);
     EXPECT_EQ(display.pixel(20, 20), 0xFFFFFFu);
 
-    int live = host::accounting().gdi_objects;
+    int live = runtime.accounting().gdi_objects;
     HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
-    EXPECT_EQ(host::accounting().gdi_objects, live + 1);
+    EXPECT_EQ(runtime.accounting().gdi_objects, live + 1);
     EXPECT_TRUE(DeleteObject(brush));
-    EXPECT_EQ(host::accounting().gdi_objects, live);
+    EXPECT_EQ(runtime.accounting().gdi_objects, live);
     // The deleted brush's handle no longer draws, even once its slot has been reused.
     HBRUSH next = CreateSolidBrush(RGB(0, 255, 0));
     EXPECT_NE(next, brush);
@@ -119,7 +119,7 @@ TEST_F(GdiTest, SystemColourBrushesAndStaleHandles) {
     EXPECT_NE(GetStockObject(BLACK_BRUSH), 0);
     EXPECT_TRUE(ReleaseDC(hwnd, hdc));
     EXPECT_FALSE(ReleaseDC(hwnd, hdc)) << "a DC is released once";
-    EXPECT_EQ(host::accounting().device_contexts, 0);
+    EXPECT_EQ(runtime.accounting().device_contexts, 0);
 }
 
 }  // namespace

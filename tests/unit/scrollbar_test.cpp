@@ -207,6 +207,15 @@ TEST_F(ScrollBarTest, MouseSequences) {
          },
          {{WM_HSCROLL, SB_LINEDOWN, 0, 100}, {WM_HSCROLL, SB_ENDSCROLL, 0, 420}},
          101},
+        {"arrow held when the desktop takes the focus away: the press ends at the next repeat",
+         [](ScrollBarTest& t) {
+             t.to(165);
+             t.at(100).button_down(MouseButton::Left);
+             t.at(150).focus_lost();
+             t.at(420).button_up(MouseButton::Left).focus_gained();
+         },
+         {{WM_HSCROLL, SB_LINEDOWN, 0, 100}, {WM_HSCROLL, SB_ENDSCROLL, 0, 300}},
+         101},
         {"shaft held right of the thumb: pages until the thumb is under the cursor",
          [](ScrollBarTest& t) {
              t.to(130);
@@ -324,7 +333,7 @@ TEST_F(ScrollBarTest, ADisabledBarTakesNoInputAndTimersEnd) {
     EXPECT_EQ(log, (std::vector<Scroll>{{WM_HSCROLL, SB_LINEDOWN, 0, 300}, {WM_HSCROLL, SB_ENDSCROLL, 0, 320}}))
         << describe(log);
     DestroyWindow(parent);
-    EXPECT_EQ(host::accounting().timers, 0);
+    EXPECT_EQ(runtime.accounting().timers, 0);
 }
 
 }  // namespace

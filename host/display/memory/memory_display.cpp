@@ -81,6 +81,10 @@ std::optional<InputEvent> MemoryDisplay::wait_event(std::optional<uint64_t> dead
             }
             m_clock.advance_to(step.at);
         }
+        // A check runs only when the program waits: a look at what has arrived (a deadline
+        // already reached) would otherwise run it before the input just handed out has been
+        // dealt with.
+        if (step.is_call && deadline && *deadline <= now) return std::nullopt;
         InputScript::Step current = std::move(step);
         steps.pop_front();
         if (current.is_call) {

@@ -104,6 +104,18 @@ bool window_manager_present(SDL_Window* window) {
     return true;  // a Wayland compositor, or another desktop, manages every window
 }
 
+// The X window behind an SDL window, or 0 on another desktop (Wayland).
+unsigned long x11_window(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.window;
+#else
+    (void)window;
+#endif
+    return 0;
+}
+
 // Asks the window manager to show a window full screen from the moment it appears, as a
 // property set before it is mapped. SDL's own request (SDL_SetWindowFullscreen) is made after
 // mapping and waits a tenth of a second for the window to change, both as it appears and as
@@ -125,12 +137,22 @@ void ask_for_full_screen(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// One window of the display: a monitor's full-screen window in saver mode, or the setup
+// window. `area` is the part of the host's screen it shows.
+struct Output {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    Rect area;
+    bool focused = false;
+};
+
 class SdlDisplay final : public Display {
 public:
     ~SdlDisplay() override;
 
     bool open(Presentation presentation, Size desktop, std::string& error) override;
     Size screen_size() const override { return m_screen; }
+    Rect primary_area() const override { return m_primary; }
     Surface surface() override;
     void present(std::span<const Rect> changed) override;
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
@@ -143,45 +165,46 @@ public:
     Clock& clock() override { return m_clock; }
 
 private:
-    // Holds the desktop for the window from now on, or gives it back (see set_input_grab).
+    bool create_windows(Presentation presentation, Size desktop, std::string& error);
+    bool cover_every_monitor(std::string& error);
+    bool attach_surfaces(std::string& error);
+    bool surface_fits(const Output& output) const;
+    void replace_surface(Output& output);
+    // Hands the rectangles to the desktop; false when SDL has dropped the window surface.
+    bool show(Output& output, std::span<const Rect> changed);
+    void show_all(Output& output) { show(output, std::span<const Rect>(&output.area, 1)); }
+    void present_to(Output& output, std::span<const Rect> changed);
+    Output* output_of(Uint32 window_id);
+    std::optional<InputEvent> translate(const SDL_Event& e);
+    std::optional<InputEvent> window_event(const SDL_WindowEvent& e);
+    bool focus_stays_with_us(const Output& losing);
+    // Sleeps until the desktop has something for SDL or `timeout_ms` (-1: no limit) passed;
+    // false when the video subsystem is gone.
+    bool sleep_for_input(int timeout_ms);
+    std::optional<InputEvent> mouse_event(InputKind kind, Uint32 window_id, int x, int y,
+                                          MouseButton button = MouseButton::Left);
+    // Holds the desktop for the windows from now on, or gives it back (see set_input_grab).
     void apply_input_grab();
-    // SDL lets every grab of its connection go when its window gains or loses the focus.
+    // SDL lets every grab of its connection go when one of its windows gains or loses the focus.
     void grabs_dropped() {
         if (!m_lock) return;
         m_lock->grabs_dropped(m_clock.now_ms());
         m_drained = false;
     }
-    bool create_window(Presentation presentation, Size desktop, std::string& error);
-    bool attach_surface(std::string& error);
-    bool surface_fits() const;
-    void replace_surface();
-    // Hands the rectangles to the desktop; false when SDL has dropped the window surface.
-    bool show(std::span<const Rect> changed);
-    void show_all() {
-        const Rect all = Rect::from_size(0, 0, m_screen.width, m_screen.height);
-        show(std::span<const Rect>(&all, 1));
-    }
-    void present_all() {
-        const Rect all = Rect::from_size(0, 0, m_screen.width, m_screen.height);
-        present(std::span<const Rect>(&all, 1));
-    }
-    std::optional<InputEvent> translate(const SDL_Event& e);
-    // Sleeps until the desktop has something for SDL or `timeout_ms` (-1: no limit) passed;
-    // false when the video subsystem is gone.
-    bool sleep_for_input(int timeout_ms);
-    std::optional<InputEvent> mouse_event(InputKind kind, int x, int y, MouseButton button = MouseButton::Left);
 
     RealClock m_clock;
     bool m_sdl_started = false;
-    SDL_Window* m_window = nullptr;
-    SDL_Surface* m_window_surface = nullptr;
+    // In saver mode one window per monitor, the primary one first; in setup mode one window.
+    std::vector<Output> m_outputs;
     Size m_screen;
-    // Where the host draws: the window surface itself whenever it has the host's layout
-    // (0x00RRGGBB in 32 bits, the screen's size), so that a present only hands the changed
-    // rectangles to the desktop; otherwise a framebuffer of our own, converted across on
-    // present. SDL frees and remakes the window surface when the window reports a size
-    // change, and what it showed goes with it: the host draws through surface() afresh on
-    // every call, so it never writes into a freed one, and hears of the loss as ScreenLost.
+    Rect m_primary;
+    // Where the host draws: with a single window, the window surface itself whenever it has
+    // the host's layout (0x00RRGGBB in 32 bits, the screen's size), so that a present only
+    // hands the changed rectangles to the desktop; otherwise (several monitors, another
+    // layout) a framebuffer of our own, copied across on present. SDL frees and remakes a
+    // window surface when the window reports a size change, and what it showed goes with it:
+    // the host draws through surface() afresh on every call, so it never writes into a freed
+    // one, and hears of the loss as ScreenLost.
     bool m_direct = false;
     std::vector<uint32_t> m_shadow;
     bool m_lost = false;  // the screen's contents are gone and the host has not been told yet
@@ -202,7 +225,7 @@ private:
 
 SdlDisplay::~SdlDisplay() {
     m_lock.reset();
-    if (m_window) SDL_DestroyWindow(m_window);
+    for (Output& o : m_outputs) SDL_DestroyWindow(o.window);
     if (m_sdl_started) SDL_Quit();
 }
 
@@ -218,10 +241,7 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     // By default SDL keeps the desktop's own saver and monitor power-off from starting while
     // a window is open; a screen saver must not stop them.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // Without acceleration the window surface goes straight to the X server through shared
-    // memory, instead of through a texture of a software GL renderer, many times slower.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Closing the window is a request the display answers itself (see translate).
+    // Closing a window is a request the display answers itself (see window_event).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = no_display_reason();
@@ -235,91 +255,120 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
         error = no_display_reason();
         return false;
     }
-    if (!create_window(presentation, desktop, error) || !attach_surface(error)) return false;
+    // On X11, without acceleration the window surface goes straight to the X server through
+    // shared memory, instead of through a texture of a software GL renderer, many times
+    // slower. The Wayland driver has no such path and makes no window surface without it.
+    // SDL reads the hint when it makes a window surface, so it is chosen here, by driver.
+    if (std::string_view(driver) != "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!create_windows(presentation, desktop, error) || !attach_surfaces(error)) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = x11_connection(m_window)) m_x11_socket = ConnectionNumber(x);
+    if (::Display* x = x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
 #endif
     if (m_grab) apply_input_grab();
     return true;
 }
 
-bool SdlDisplay::create_window(Presentation presentation, Size desktop, std::string& error) {
-    if (presentation == Presentation::FullScreen) {
-        SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(0, &bounds) != 0) {
-            error = std::string("the screen's size is unknown: ") + SDL_GetError();
-            return false;
-        }
-        // A borderless window at the screen's bounds covers a bare X server, where nobody
-        // would answer a full-screen request. Under a window manager it is also asked for
-        // full screen, before it appears, so that panels and docks go behind it.
-        m_window = SDL_CreateWindow(module_name().c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
-                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-        if (m_window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-            // A held desktop is kept by the window itself, out of any window manager's hands.
-            SDL_SysWMinfo info;
-            SDL_VERSION(&info.version);
-            if (m_grab && SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11)
-                sdl::X11Lock::prepare_window(info.info.x11.display, info.info.x11.window);
-            else
-#endif
-                if (window_manager_present(m_window))
-                ask_for_full_screen(m_window);
-            SDL_ShowWindow(m_window);
-        }
-        m_screen = {bounds.w, bounds.h};
-    } else {
-        m_window = SDL_CreateWindow(module_name().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    desktop.width, desktop.height, 0);
-        m_screen = desktop;
+// One borderless window at each monitor's bounds, the host's screen being their union. A
+// borderless window at the bounds covers a bare X server, where nobody would answer a
+// full-screen request; under a window manager each is also asked for full screen before it
+// appears, so that panels and docks go behind it. A held desktop's windows are kept by the
+// display itself, out of any window manager's hands.
+bool SdlDisplay::cover_every_monitor(std::string& error) {
+    const int count = SDL_GetNumVideoDisplays();
+    std::vector<SDL_Rect> bounds;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0 && b.w > 0 && b.h > 0) bounds.push_back(b);
     }
-    if (!m_window) {
-        error = std::string("the window could not be made: ") + SDL_GetError();
+    if (bounds.empty()) {
+        error = std::string("the screen's size is unknown: ") + SDL_GetError();
         return false;
     }
-    // The cursor is where the mouse already is; the host's screen is the window's contents.
-    int gx = 0, gy = 0, wx = 0, wy = 0;
+    Rect all = Rect::from_size(bounds[0].x, bounds[0].y, bounds[0].w, bounds[0].h);
+    for (const SDL_Rect& b : bounds) all = all.unite(Rect::from_size(b.x, b.y, b.w, b.h));
+    m_screen = {all.width(), all.height()};
+    // SDL lists the primary monitor first.
+    m_primary = Rect::from_size(bounds[0].x - all.left, bounds[0].y - all.top, bounds[0].w, bounds[0].h);
+    for (const SDL_Rect& b : bounds) {
+        Output o;
+        o.area = Rect::from_size(b.x - all.left, b.y - all.top, b.w, b.h);
+        o.window = SDL_CreateWindow(module_name().c_str(), b.x, b.y, b.w, b.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        if (!o.window) {
+            error = std::string("the window could not be made: ") + SDL_GetError();
+            return false;
+        }
+        m_outputs.push_back(o);
+        ::Display* x = m_grab ? x11_connection(o.window) : nullptr;
+        if (x)
+            sdl::X11Lock::prepare_window(x, x11_window(o.window));
+        else if (window_manager_present(o.window))
+            ask_for_full_screen(o.window);
+    }
+    // The primary monitor's window appears last, so that it is the one on top with the focus.
+    for (auto o = m_outputs.rbegin(); o != m_outputs.rend(); ++o) SDL_ShowWindow(o->window);
+    int gx = 0, gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(m_window, &wx, &wy);
-    m_cursor = {gx - wx, gy - wy};
+    m_cursor = {gx - all.left, gy - all.top};
+    return true;
+}
+
+bool SdlDisplay::create_windows(Presentation presentation, Size desktop, std::string& error) {
+    if (presentation == Presentation::FullScreen) {
+        if (!cover_every_monitor(error)) return false;
+    } else {
+        Output o;
+        o.window = SDL_CreateWindow(module_name().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    desktop.width, desktop.height, 0);
+        if (!o.window) {
+            error = std::string("the window could not be made: ") + SDL_GetError();
+            return false;
+        }
+        o.area = Rect::from_size(0, 0, desktop.width, desktop.height);
+        m_outputs.push_back(o);
+        m_screen = desktop;
+        m_primary = o.area;
+        // The cursor is where the mouse already is; the host's screen is the window's contents.
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(o.window, &wx, &wy);
+        m_cursor = {gx - wx, gy - wy};
+    }
     // Characters come from the keys themselves (see keymap.cpp), so SDL's text input and its
     // input method are not needed.
     SDL_StopTextInput();
     return true;
 }
 
-bool SdlDisplay::surface_fits() const {
-    return m_window_surface && m_window_surface->format->format == SDL_PIXELFORMAT_RGB888 &&
-           m_window_surface->w == m_screen.width && m_window_surface->h == m_screen.height &&
-           m_window_surface->pitch % 4 == 0;
+bool SdlDisplay::surface_fits(const Output& o) const {
+    return o.surface && o.surface->format->format == SDL_PIXELFORMAT_RGB888 && o.surface->w == m_screen.width &&
+           o.surface->h == m_screen.height && o.surface->pitch % 4 == 0;
 }
 
-bool SdlDisplay::attach_surface(std::string& error) {
-    m_window_surface = SDL_GetWindowSurface(m_window);
-    if (!m_window_surface) {
-        error = std::string("the window has no framebuffer: ") + SDL_GetError();
-        return false;
+bool SdlDisplay::attach_surfaces(std::string& error) {
+    for (Output& o : m_outputs) {
+        o.surface = SDL_GetWindowSurface(o.window);
+        if (!o.surface) {
+            error = std::string("the window has no framebuffer: ") + SDL_GetError();
+            return false;
+        }
+        // A new screen starts black, as the Windows screen does before anything is painted.
+        SDL_FillRect(o.surface, nullptr, 0);
     }
-    // A new screen starts black, as the Windows screen does before anything is painted.
-    m_direct = surface_fits();
-    if (m_direct)
-        SDL_FillRect(m_window_surface, nullptr, 0);
-    else
-        m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
+    m_direct = m_outputs.size() == 1 && surface_fits(m_outputs.front());
+    if (!m_direct) m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
     return true;
 }
 
-// SDL has dropped the window surface (the window reported a size change). A framebuffer of
-// our own keeps the screen, to be shown again; the window surface itself comes back black,
-// and the host is told to paint the screen anew, as Windows repaints every window when the
-// display's contents are lost.
-void SdlDisplay::replace_surface() {
-    m_window_surface = SDL_GetWindowSurface(m_window);
+// SDL has dropped a window surface (the window reported a size change). A framebuffer of
+// our own keeps the screen, to be shown again; a window surface the host drew into itself
+// comes back black, and the host is told to paint the screen anew, as Windows repaints every
+// window when the display's contents are lost.
+void SdlDisplay::replace_surface(Output& o) {
+    o.surface = SDL_GetWindowSurface(o.window);
     if (!m_direct) return;
     m_lost = true;
-    if (surface_fits()) {
-        SDL_FillRect(m_window_surface, nullptr, 0);
+    if (surface_fits(o)) {
+        SDL_FillRect(o.surface, nullptr, 0);
         return;
     }
     // The new surface does not match the screen (a window manager made the window smaller, or
@@ -330,67 +379,75 @@ void SdlDisplay::replace_surface() {
 
 Surface SdlDisplay::surface() {
     if (!m_direct) return {m_shadow.data(), m_screen.width, m_screen.height, m_screen.width};
-    return {static_cast<uint32_t*>(m_window_surface->pixels), m_screen.width, m_screen.height,
-            m_window_surface->pitch / 4};
+    SDL_Surface* s = m_outputs.front().surface;
+    return {static_cast<uint32_t*>(s->pixels), m_screen.width, m_screen.height, s->pitch / 4};
 }
 
-bool SdlDisplay::show(std::span<const Rect> changed) {
+bool SdlDisplay::show(Output& o, std::span<const Rect> changed) {
     m_drained = false;
-    const Rect bounds = Rect::from_size(0, 0, std::min(m_screen.width, m_window_surface->w),
-                                        std::min(m_screen.height, m_window_surface->h));
+    if (!o.surface) return true;
+    const Rect shown = Rect::from_size(o.area.left, o.area.top, std::min(o.area.width(), o.surface->w),
+                                       std::min(o.area.height(), o.surface->h));
     const Surface screen = surface();
     m_update_rects.clear();
     for (const Rect& r : changed) {
-        const Rect c = r.intersect(bounds);
+        const Rect c = r.intersect(shown);
         if (c.empty()) continue;
+        const int x = c.left - o.area.left;
+        const int y = c.top - o.area.top;
         if (!m_direct) {
-            uint8_t* dst = static_cast<uint8_t*>(m_window_surface->pixels) + c.top * m_window_surface->pitch +
-                           c.left * m_window_surface->format->BytesPerPixel;
+            uint8_t* dst = static_cast<uint8_t*>(o.surface->pixels) + y * o.surface->pitch + x * o.surface->format->BytesPerPixel;
             SDL_ConvertPixels(c.width(), c.height(), SDL_PIXELFORMAT_RGB888, screen.row(c.top) + c.left,
-                              screen.pitch * 4, m_window_surface->format->format, dst, m_window_surface->pitch);
+                              screen.pitch * 4, o.surface->format->format, dst, o.surface->pitch);
         }
-        m_update_rects.push_back({c.left, c.top, c.width(), c.height()});
+        m_update_rects.push_back({x, y, c.width(), c.height()});
     }
     return m_update_rects.empty() ||
-           SDL_UpdateWindowSurfaceRects(m_window, m_update_rects.data(), static_cast<int>(m_update_rects.size())) == 0;
+           SDL_UpdateWindowSurfaceRects(o.window, m_update_rects.data(), static_cast<int>(m_update_rects.size())) == 0;
+}
+
+void SdlDisplay::present_to(Output& o, std::span<const Rect> changed) {
+    if (!o.surface || show(o, changed)) return;
+    // SDL refuses a surface it has dropped; the size change that dropped it is still queued.
+    replace_surface(o);
+    if (!m_direct && o.surface) show_all(o);
 }
 
 void SdlDisplay::present(std::span<const Rect> changed) {
-    if (!m_window_surface || changed.empty()) return;
-    if (show(changed)) return;
-    // SDL refuses a surface it has dropped; the size change that dropped it is still queued.
-    replace_surface();
-    if (!m_direct && m_window_surface) show_all();
+    if (changed.empty()) return;
+    for (Output& o : m_outputs) present_to(o, changed);
 }
 
 void SdlDisplay::set_input_grab(bool grab) {
     if (grab == m_grab) return;
     m_grab = grab;
-    if (m_window) apply_input_grab();
+    if (!m_outputs.empty()) apply_input_grab();
 }
 
 void SdlDisplay::apply_input_grab() {
     m_drained = false;
+    SDL_Window* primary = m_outputs.front().window;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(m_window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (::Display* x = x11_connection(primary)) {
         // The lock hears of its windows being covered or losing the focus through the X
         // events SDL's pump takes in.
         SDL_EventState(SDL_SYSWMEVENT, m_grab ? SDL_ENABLE : SDL_DISABLE);
         m_lock.reset();
-        // FIXME: a window shown before the desktop was held stays in the window manager's
-        // hands, which may refuse to raise it; only the grabs and the focus are sure then.
-        if (m_grab)
-            m_lock = std::make_unique<sdl::X11Lock>(info.info.x11.display,
-                                                    std::vector<unsigned long>{info.info.x11.window}, m_clock.now_ms());
+        if (!m_grab) return;
+        // FIXME: windows shown before the desktop was held stay in the window manager's
+        // hands, which may refuse to raise them; only the grabs and the focus are sure then.
+        std::vector<unsigned long> windows;  // the primary monitor's first: it takes the focus
+        for (const Output& o : m_outputs) windows.push_back(x11_window(o.window));
+        m_lock = std::make_unique<sdl::X11Lock>(x, std::move(windows), m_clock.now_ms());
         return;
     }
 #endif
-    // FIXME: elsewhere (Wayland) no program can take the desktop's input; SDL's grab applies
-    // only while the window has the focus and does not say when the desktop refuses it.
-    SDL_SetWindowGrab(m_window, m_grab ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowKeyboardGrab(m_window, m_grab ? SDL_TRUE : SDL_FALSE);
+    // FIXME: elsewhere (Wayland) no program can take the desktop's input. SDL's grab applies
+    // only while the window has the focus and does not say when the desktop refuses it; its
+    // mouse grab keeps the pointer inside one window, so with a window per monitor only the
+    // keyboard is asked for.
+    if (m_outputs.size() == 1) SDL_SetWindowGrab(primary, m_grab ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(primary, m_grab ? SDL_TRUE : SDL_FALSE);
 }
 
 bool SdlDisplay::sleep_for_input(int timeout_ms) {
@@ -443,23 +500,97 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
     }
 }
 
-// SDL also reports a motion of no distance when the window appears under the mouse; it is
-// passed on, as Windows sends a mouse move when a window appears under the cursor.
-std::optional<InputEvent> SdlDisplay::mouse_event(InputKind kind, int x, int y, MouseButton button) {
+Output* SdlDisplay::output_of(Uint32 window_id) {
+    for (Output& o : m_outputs)
+        if (SDL_GetWindowID(o.window) == window_id) return &o;
+    return nullptr;
+}
+
+// Mouse positions come relative to the window they happened in, and are turned into
+// positions on the host's screen. SDL also reports a motion of no distance when the window
+// appears under the mouse; it is passed on, as Windows sends a mouse move when a window
+// appears under the cursor.
+std::optional<InputEvent> SdlDisplay::mouse_event(InputKind kind, Uint32 window_id, int x, int y, MouseButton button) {
+    if (const Output* o = output_of(window_id)) {
+        x += o->area.left;
+        y += o->area.top;
+    }
     m_cursor = {x, y};
     return InputEvent{.kind = kind, .x = x, .y = y, .button = button};
 }
 
+// The keyboard focus went from one of our windows to another (the pointer crossed to the next
+// monitor): the desktop took nothing away. The focus it moves to is known once SDL has taken
+// in the rest of what the desktop sent with the loss.
+bool SdlDisplay::focus_stays_with_us(const Output& losing) {
+    if (m_outputs.size() == 1) return false;
+    SDL_PumpEvents();
+    m_drained = false;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    for (Output& o : m_outputs)
+        if (o.window == focus && &o != &losing) {
+            o.focused = true;  // its own FOCUS_GAINED, queued behind, then says nothing new
+            return true;
+        }
+    return false;
+}
+
+std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
+    Output* o = output_of(e.windowID);
+    if (!o) return std::nullopt;
+    const auto any_focused = [this] {
+        return std::any_of(m_outputs.begin(), m_outputs.end(), [](const Output& w) { return w.focused; });
+    };
+    switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        grabs_dropped();
+        o->focused = false;
+        if (any_focused() || focus_stays_with_us(*o)) return std::nullopt;
+        // While the lock holds the keyboard every key still comes here, and the focus is taken
+        // back at once: the program has not been switched away from.
+        if (m_lock && m_lock->holds_keyboard()) return std::nullopt;
+        return InputEvent{.kind = InputKind::FocusLost};
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        grabs_dropped();
+        const bool had_focus = any_focused();
+        o->focused = true;
+        if (had_focus) return std::nullopt;
+        return InputEvent{.kind = InputKind::FocusGained};
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // SDL has dropped the old window surface; the screen itself keeps its size, and what
+        // fits of it is shown in the new one.
+        replace_surface(*o);
+        if (!m_lost) {
+            if (o->surface) show_all(*o);
+            return std::nullopt;
+        }
+        m_lost = false;
+        return InputEvent{.kind = InputKind::ScreenLost};
+    case SDL_WINDOWEVENT_CLOSE:
+        // The desktop asks a window to close. A held desktop is given back only by the program
+        // itself; signals still end it.
+        if (m_grab) return std::nullopt;
+        return InputEvent{.kind = InputKind::Quit};
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The desktop lost what the window showed (it was covered or has just appeared).
+        present_to(*o, std::span<const Rect>(&o->area, 1));
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
 std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_MOUSEMOTION: return mouse_event(InputKind::MouseMove, e.motion.x, e.motion.y);
+    case SDL_MOUSEMOTION: return mouse_event(InputKind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const InputKind kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
-        switch (e.button.button) {
-        case SDL_BUTTON_LEFT: return mouse_event(kind, e.button.x, e.button.y, MouseButton::Left);
-        case SDL_BUTTON_RIGHT: return mouse_event(kind, e.button.x, e.button.y, MouseButton::Right);
-        case SDL_BUTTON_MIDDLE: return mouse_event(kind, e.button.x, e.button.y, MouseButton::Middle);
+        const auto& b = e.button;
+        switch (b.button) {
+        case SDL_BUTTON_LEFT: return mouse_event(kind, b.windowID, b.x, b.y, MouseButton::Left);
+        case SDL_BUTTON_RIGHT: return mouse_event(kind, b.windowID, b.x, b.y, MouseButton::Right);
+        case SDL_BUTTON_MIDDLE: return mouse_event(kind, b.windowID, b.x, b.y, MouseButton::Middle);
         default: return std::nullopt;  // a Windows 3.1 mouse has three buttons at most
         }
     }
@@ -472,38 +603,7 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN) event.ch = sdl::typed_char(k.sym, k.mod);
         return event;
     }
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            grabs_dropped();
-            // While the lock holds the keyboard every key still comes here, and the focus is
-            // taken back at once: the program has not been switched away from.
-            if (m_lock && m_lock->holds_keyboard()) return std::nullopt;
-            return InputEvent{.kind = InputKind::FocusLost};
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            grabs_dropped();
-            return InputEvent{.kind = InputKind::FocusGained};
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            // SDL has dropped the old window surface; the screen itself keeps its size, and
-            // what fits of it is shown in the new one.
-            replace_surface();
-            if (!m_lost) {
-                if (m_window_surface) show_all();
-                return std::nullopt;
-            }
-            m_lost = false;
-            return InputEvent{.kind = InputKind::ScreenLost};
-        case SDL_WINDOWEVENT_CLOSE:
-            // The desktop asks the window to close. A held desktop is given back only by the
-            // program itself; signals still end it.
-            if (m_grab) return std::nullopt;
-            return InputEvent{.kind = InputKind::Quit};
-        case SDL_WINDOWEVENT_EXPOSED:
-            // The desktop lost what the window showed (it was covered or has just appeared).
-            present_all();
-            return std::nullopt;
-        default: return std::nullopt;
-        }
+    case SDL_WINDOWEVENT: return window_event(e.window);
     case SDL_QUIT: return InputEvent{.kind = InputKind::Quit};  // SIGTERM and SIGINT
 #if defined(SDL_VIDEO_DRIVER_X11)
     case SDL_SYSWMEVENT:

@@ -45,7 +45,7 @@ void X11Lock::prepare_window(_XDisplay* x, unsigned long window) {
 }
 
 X11Lock::X11Lock(_XDisplay* x, std::vector<unsigned long> windows, uint64_t now_ms)
-    : m_x(x), m_windows(std::move(windows)), m_root(DefaultRootWindow(x)) {
+    : m_x(x), m_windows(std::move(windows)), m_root(DefaultRootWindow(x)), m_pointer_window(m_windows.front()) {
     // Our windows report being covered and losing the focus; the root window reports every
     // window that appears or moves in the stack above them.
     for (Window w : m_windows) XSelectInput(m_x, w, selected_events(m_x, w) | VisibilityChangeMask | FocusChangeMask);
@@ -71,9 +71,10 @@ void X11Lock::grab(uint64_t now_ms) {
     // Both requests go out before either answer is awaited: one round trip to the server,
     // not two, which is most of what a retry costs. owner_events: input over our own windows
     // is reported to them as usual, so SDL sees it as it always does; everything else comes
-    // to the first window.
+    // to the grab window. That is the window the pointer is in: a grab elsewhere would move
+    // the pointer out of it, and SDL lets the grabs go again on every such crossing.
     xcb_connection_t* c = XGetXCBConnection(m_x);
-    const xcb_window_t w = static_cast<xcb_window_t>(m_windows.front());
+    const xcb_window_t w = static_cast<xcb_window_t>(m_pointer_window);
     xcb_grab_keyboard_cookie_t keyboard{};
     xcb_grab_pointer_cookie_t pointer{};
     if (!m_keyboard)
@@ -138,6 +139,7 @@ bool X11Lock::handle(const XEvent& e, uint64_t now_ms) {
         // window and the keyboard's when it leaves it; and a crossing of mode NotifyUngrab
         // says another client's pointer grab has ended. Either way they are taken again.
         if (!ours(e.xcrossing.window)) return false;
+        if (e.type == EnterNotify) m_pointer_window = e.xcrossing.window;
         m_regrab = true;
         break;
     case VisibilityNotify:

@@ -21,7 +21,7 @@ public:
     // frames, stacks, moves or closes it; the lock itself keeps it on top.
     static void prepare_window(_XDisplay* x, unsigned long window);
 
-    // Takes the grabs (on the first window), the focus and the top of the stack for
+    // Takes the grabs, the focus (for the first window) and the top of the stack for
     // `windows`, which must be mapped, and from then on keeps them.
     X11Lock(_XDisplay* x, std::vector<unsigned long> windows, uint64_t now_ms);
     // Gives the grabs back.
@@ -54,6 +54,7 @@ private:
     std::vector<unsigned long> m_windows;
     unsigned long m_root;
     long m_root_mask;  // what SDL itself had selected on the root window
+    unsigned long m_pointer_window;  // the one of ours the pointer is in, as far as we know
     bool m_keyboard = false;
     bool m_pointer = false;
     bool m_reported = false;

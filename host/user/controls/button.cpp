@@ -17,7 +17,7 @@ struct ButtonState : control::State {
     WORD check = 0;
 };
 
-ButtonState* state(HWND hwnd) { return current_runtime()->windows().state_of<ButtonState>(hwnd); }
+ButtonState* state(Runtime& rt, HWND hwnd) { return rt.windows().state_of<ButtonState>(hwnd); }
 
 DWORD kind(const Window& w) { return w.style & 0x0F; }
 
@@ -27,16 +27,16 @@ void set_pressed(HWND hwnd, ButtonState& s, bool pressed) {
     control::invalidate(hwnd);
 }
 
-void click(HWND hwnd) {
-    Window* w = current_runtime()->windows().get(hwnd);
+void click(Runtime& rt, HWND hwnd) {
+    Window* w = rt.windows().get(hwnd);
     if (!w) return;
-    ButtonState* s = state(hwnd);
+    ButtonState* s = state(rt, hwnd);
     // An automatic check box changes its state before the parent hears of the click.
     if (s && (kind(*w) == BS_AUTOCHECKBOX)) {
         s->check = s->check ? 0 : 1;
         control::invalidate(hwnd);
     }
-    control::notify(hwnd, BN_CLICKED);
+    control::notify(rt, hwnd, BN_CLICKED);
 }
 
 bool has_check(const Window& w) {
@@ -47,9 +47,9 @@ bool has_check(const Window& w) {
 
 // BM_SETCHECK: 0 clears and any other value checks; only a three-state box keeps 2, its
 // greyed state. A push button has no check state. The parent hears nothing of it.
-void set_check(HWND hwnd, WPARAM wParam) {
-    Window* w = current_runtime()->windows().get(hwnd);
-    ButtonState* s = state(hwnd);
+void set_check(Runtime& rt, HWND hwnd, WPARAM wParam) {
+    Window* w = rt.windows().get(hwnd);
+    ButtonState* s = state(rt, hwnd);
     if (!w || !s || !has_check(*w)) return;
     bool three_state = kind(*w) == BS_3STATE || kind(*w) == BS_AUTO3STATE;
     WORD check = wParam == 0 ? 0 : (three_state && wParam == 2 ? 2 : 1);
@@ -78,8 +78,14 @@ void paint_check(Canvas& c, const Rect& r, const Window& w, const ButtonState& s
     look::check_box(c, r, w.text, font, face);
 }
 
+// A group box draws its frame and text only: what lies inside it is its siblings' and the
+// dialog's.
+void paint_group(Canvas& c, const Rect& r, const Window& w, const ButtonState&, const text::Font* font) {
+    look::group_box(c, r, w.text, font, w.enabled());
+}
+
 // The style's low bits pick the paint routine.
-// FIXME: radio buttons and group boxes are drawn as push buttons for now.
+// FIXME: radio buttons are drawn as push buttons for now.
 struct Painter {
     DWORD style;
     void (*paint)(Canvas&, const Rect&, const Window&, const ButtonState&, const text::Font*);
@@ -89,13 +95,14 @@ constexpr Painter painters[] = {
     {BS_DEFPUSHBUTTON, paint_push},
     {BS_CHECKBOX, paint_check},
     {BS_AUTOCHECKBOX, paint_check},
+    {BS_GROUPBOX, paint_group},
 };
 
-void paint(HWND hwnd) {
-    Runtime& rt = *current_runtime();
+void paint(Runtime& rt, HWND hwnd) {
     Window* w = rt.windows().get(hwnd);
-    ButtonState* s = state(hwnd);
-    control::Paint p(hwnd);
+    ButtonState* s = state(rt, hwnd);
+    control::Paint p(rt, hwnd);
+    if (!w || !s) return;
     auto paint_fn = paint_push;
     for (const Painter& painter : painters) {
         if (painter.style == kind(*w)) paint_fn = painter.paint;
@@ -119,9 +126,9 @@ LRESULT dlg_code(const Window& w) {
     }
 }
 
-LRESULT mouse(HWND hwnd, UINT msg, LPARAM lParam) {
-    Runtime& rt = *current_runtime();
-    ButtonState* s = state(hwnd);
+LRESULT mouse(Runtime& rt, HWND hwnd, UINT msg, LPARAM lParam) {
+    ButtonState* s = state(rt, hwnd);
+    if (!s) return 0;
     RECT rc;
     GetClientRect(hwnd, &rc);
     int x = static_cast<int16_t>(LOWORD(lParam));
@@ -130,7 +137,7 @@ LRESULT mouse(HWND hwnd, UINT msg, LPARAM lParam) {
     switch (msg) {
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
-        if (!(s = state(hwnd))) return 0;
+        if (!(s = state(rt, hwnd))) return 0;
         SetCapture(hwnd);
         s->tracking = true;
         set_pressed(hwnd, *s, true);
@@ -144,7 +151,7 @@ LRESULT mouse(HWND hwnd, UINT msg, LPARAM lParam) {
         s->tracking = false;
         if (rt.windows().capture() == hwnd) ReleaseCapture();
         set_pressed(hwnd, *s, false);
-        if (inside) click(hwnd);
+        if (inside) click(rt, hwnd);
         break;
     }
     return 0;
@@ -157,11 +164,17 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (!rt) return 0;
     Window* w = rt->windows().get(hwnd);
     if (!w) return 0;
-    ButtonState* s = state(hwnd);
+    ButtonState* s = state(*rt, hwnd);
     switch (msg) {
     case WM_NCCREATE:
         w->state = std::make_unique<ButtonState>();
+        // A group box covers none of the controls drawn inside it.
+        if (kind(*w) == BS_GROUPBOX) w->ex_style |= WS_EX_TRANSPARENT;
         return TRUE;
+    case WM_NCHITTEST:
+        // A group box takes no input: the mouse goes to what lies beneath it.
+        if (kind(*w) == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_SETFONT:
         if (s) s->font = static_cast<HFONT>(wParam);
         if (LOWORD(lParam)) control::invalidate(hwnd);
@@ -171,14 +184,14 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint(hwnd);
+        paint(*rt, hwnd);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        return mouse(hwnd, WM_LBUTTONDOWN, lParam);
+        return kind(*w) == BS_GROUPBOX ? 0 : mouse(*rt, hwnd, WM_LBUTTONDOWN, lParam);
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        return mouse(hwnd, msg, lParam);
+        return kind(*w) == BS_GROUPBOX ? 0 : mouse(*rt, hwnd, msg, lParam);
     case WM_KEYDOWN:
         // A disabled button takes no keys, whoever gave it the focus.
         if (wParam == VK_SPACE && s && !s->tracking && w->enabled()) {
@@ -190,7 +203,7 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (wParam == VK_SPACE && s && s->space) {
             s->space = false;
             set_pressed(hwnd, *s, false);
-            click(hwnd);
+            click(*rt, hwnd);
         }
         return 0;
     case WM_SETFOCUS:
@@ -225,12 +238,12 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case BM_GETSTATE:
         return s ? (s->check | (s->pressed ? 0x0004 : 0) | (s->focused ? 0x0008 : 0)) : 0;
     case BM_SETCHECK:
-        set_check(hwnd, wParam);
+        set_check(*rt, hwnd, wParam);
         return 0;
     case BM_GETCHECK:
         return s ? s->check : 0;
     case button_click_message:
-        click(hwnd);
+        click(*rt, hwnd);
         return 0;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);

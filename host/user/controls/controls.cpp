@@ -20,9 +20,8 @@ void register_control_classes(WindowManager& wm) {
 
 namespace control {
 
-void notify(HWND hwnd, WORD code) {
-    Runtime* rt = current_runtime();
-    Window* w = rt ? rt->windows().get(hwnd) : nullptr;
+void notify(Runtime& rt, HWND hwnd, WORD code) {
+    Window* w = rt.windows().get(hwnd);
     if (!w || !w->parent) return;
     SendMessage(w->parent, WM_COMMAND, w->id, MAKELPARAM(hwnd, code));
 }
@@ -35,8 +34,7 @@ const text::Font* font_of(Runtime& rt, HWND hwnd) {
 
 void invalidate(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
-Paint::Paint(HWND hwnd)
-    : m_hwnd(hwnd), m_ps(), m_canvas(current_runtime()->gdi(), BeginPaint(hwnd, &m_ps)) {
+Paint::Paint(Runtime& rt, HWND hwnd) : m_hwnd(hwnd), m_ps(), m_canvas(rt.gdi(), BeginPaint(hwnd, &m_ps)) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     m_client = {rc.left, rc.top, rc.right, rc.bottom};

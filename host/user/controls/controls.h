@@ -28,7 +28,7 @@ struct State : WindowState {
 };
 
 // Tells the parent about an event: WM_COMMAND with the control's id, its handle and the code.
-void notify(HWND hwnd, WORD code);
+void notify(Runtime& rt, HWND hwnd, WORD code);
 // The control's font (the system font until WM_SETFONT gives another).
 const text::Font* font_of(Runtime& rt, HWND hwnd);
 void invalidate(HWND hwnd);
@@ -36,7 +36,7 @@ void invalidate(HWND hwnd);
 // A paint pass: BeginPaint, a canvas on the control's client area, EndPaint.
 class Paint {
 public:
-    explicit Paint(HWND hwnd);
+    Paint(Runtime& rt, HWND hwnd);
     ~Paint();
     Paint(const Paint&) = delete;
     Paint& operator=(const Paint&) = delete;

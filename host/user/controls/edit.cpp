@@ -32,34 +32,33 @@ struct EditState : control::State {
     int sel_end() const { return std::max(anchor, caret); }
 };
 
-EditState* state(HWND hwnd) { return current_runtime()->windows().state_of<EditState>(hwnd); }
+EditState* state(Runtime& rt, HWND hwnd) { return rt.windows().state_of<EditState>(hwnd); }
 
 // What the field shows: the text, or one mask character per character of it.
 std::string shown(const EditState& s) {
     return s.password_char ? std::string(s.text.size(), s.password_char) : s.text;
 }
 
-// The text area: inside the border, with a pixel of margin each side.
+// The text area: the client area (inside the border, which lies on the control's own
+// rectangle) with a pixel of margin each side.
 Rect text_area(HWND hwnd) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    Window* w = current_runtime()->windows().get(hwnd);
-    int inset = (w && (w->style & WS_BORDER)) ? 1 : 0;
-    return {rc.left + inset + 1, rc.top + inset, rc.right - inset - 1, rc.bottom - inset};
+    return {rc.left + 1, rc.top, rc.right - 1, rc.bottom};
 }
 
 int width_of(const text::Font* font, std::string_view s) { return font ? font->text_width(s) : 6 * static_cast<int>(s.size()); }
 
-void sync_text(HWND hwnd, const EditState& s) { current_runtime()->windows().set_text(hwnd, s.text.c_str()); }
+void sync_text(Runtime& rt, HWND hwnd, const EditState& s) { rt.windows().set_text(hwnd, s.text.c_str()); }
 
 // Scrolls so the caret is in view, by a third of the width at a time, as 3.1 does.
-void scroll_to_caret(HWND hwnd, EditState& s) {
-    Window* w = current_runtime()->windows().get(hwnd);
+void scroll_to_caret(Runtime& rt, HWND hwnd, EditState& s) {
+    Window* w = rt.windows().get(hwnd);
     if (!w || !(w->style & ES_AUTOHSCROLL)) {
         s.scroll = 0;
         return;
     }
-    const text::Font* font = control::font_of(*current_runtime(), hwnd);
+    const text::Font* font = control::font_of(rt, hwnd);
     std::string view = shown(s);
     int width = std::max(1, text_area(hwnd).width());
     if (s.caret < s.scroll) s.scroll = std::max(0, s.caret - 4);
@@ -72,16 +71,16 @@ void scroll_to_caret(HWND hwnd, EditState& s) {
     }
 }
 
-void changed(HWND hwnd, EditState& s) {
-    scroll_to_caret(hwnd, s);
-    sync_text(hwnd, s);
-    control::notify(hwnd, EN_UPDATE);
+void changed(Runtime& rt, HWND hwnd, EditState& s) {
+    scroll_to_caret(rt, hwnd, s);
+    sync_text(rt, hwnd, s);
+    control::notify(rt, hwnd, EN_UPDATE);
     control::invalidate(hwnd);
-    control::notify(hwnd, EN_CHANGE);
+    control::notify(rt, hwnd, EN_CHANGE);
 }
 
-void moved(HWND hwnd, EditState& s) {
-    scroll_to_caret(hwnd, s);
+void moved(Runtime& rt, HWND hwnd, EditState& s) {
+    scroll_to_caret(rt, hwnd, s);
     s.caret_on = s.focused;
     control::invalidate(hwnd);
 }
@@ -92,8 +91,8 @@ void erase_selection(EditState& s) {
 }
 
 // A typed character goes in over the selection, unless the field is full.
-void insert_char(HWND hwnd, EditState& s, char ch) {
-    Window* w = current_runtime()->windows().get(hwnd);
+void insert_char(Runtime& rt, HWND hwnd, EditState& s, char ch) {
+    Window* w = rt.windows().get(hwnd);
     if (w->style & ES_UPPERCASE) ch = ansi_upper_char(ch);
     int after = static_cast<int>(s.text.size()) - (s.sel_end() - s.sel_start()) + 1;
     bool fits = after <= s.limit;
@@ -102,17 +101,17 @@ void insert_char(HWND hwnd, EditState& s, char ch) {
         std::string next = s.text;
         next.replace(s.sel_start(), s.sel_end() - s.sel_start(), 1, ch);
         if (s.password_char) next.assign(next.size(), s.password_char);
-        fits = width_of(control::font_of(*current_runtime(), hwnd), next) <= text_area(hwnd).width();
+        fits = width_of(control::font_of(rt, hwnd), next) <= text_area(hwnd).width();
     }
     if (!fits) {
         MessageBeep(0);
-        control::notify(hwnd, EN_MAXTEXT);
+        control::notify(rt, hwnd, EN_MAXTEXT);
         return;
     }
     erase_selection(s);
     s.text.insert(s.text.begin() + s.caret, ch);
     s.caret = s.anchor = s.caret + 1;
-    changed(hwnd, s);
+    changed(rt, hwnd, s);
 }
 
 bool is_word_char(char c) { return c != ' ' && c != '\t'; }
@@ -132,7 +131,7 @@ int word_right(const EditState& s) {
     return i;
 }
 
-void key_down(HWND hwnd, EditState& s, WPARAM vk) {
+void key_down(Runtime& rt, HWND hwnd, EditState& s, WPARAM vk) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     int n = static_cast<int>(s.text.size());
@@ -160,17 +159,17 @@ void key_down(HWND hwnd, EditState& s, WPARAM vk) {
             s.anchor = s.caret + 1;
         }
         erase_selection(s);
-        changed(hwnd, s);
+        changed(rt, hwnd, s);
         return;
     default:
         return;
     }
     s.caret = to;
     if (!shift) s.anchor = to;
-    moved(hwnd, s);
+    moved(rt, hwnd, s);
 }
 
-void char_typed(HWND hwnd, EditState& s, WPARAM wParam) {
+void char_typed(Runtime& rt, HWND hwnd, EditState& s, WPARAM wParam) {
     char ch = static_cast<char>(wParam);
     if (ch == '\b') {
         if (s.anchor == s.caret) {
@@ -178,16 +177,16 @@ void char_typed(HWND hwnd, EditState& s, WPARAM wParam) {
             s.anchor = s.caret - 1;
         }
         erase_selection(s);
-        changed(hwnd, s);
+        changed(rt, hwnd, s);
         return;
     }
     // Other control characters (Tab, Enter, Esc) belong to the dialog manager.
     if (static_cast<unsigned char>(ch) < 0x20) return;
-    insert_char(hwnd, s, ch);
+    insert_char(rt, hwnd, s, ch);
 }
 
-int index_at(HWND hwnd, const EditState& s, int x) {
-    const text::Font* font = control::font_of(*current_runtime(), hwnd);
+int index_at(Runtime& rt, HWND hwnd, const EditState& s, int x) {
+    const text::Font* font = control::font_of(rt, hwnd);
     std::string view = shown(s);
     int left = text_area(hwnd).left;
     int n = static_cast<int>(view.size());
@@ -199,24 +198,24 @@ int index_at(HWND hwnd, const EditState& s, int x) {
     return n;
 }
 
-void mouse(HWND hwnd, UINT msg, LPARAM lParam) {
+void mouse(Runtime& rt, HWND hwnd, UINT msg, LPARAM lParam) {
     int x = static_cast<int16_t>(LOWORD(lParam));
-    EditState* s = state(hwnd);
+    EditState* s = state(rt, hwnd);
     switch (msg) {
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
-        if (!(s = state(hwnd))) return;
-        s->caret = index_at(hwnd, *s, x);
+        if (!(s = state(rt, hwnd))) return;
+        s->caret = index_at(rt, hwnd, *s, x);
         if (GetKeyState(VK_SHIFT) >= 0) s->anchor = s->caret;
         s->tracking = true;
         SetCapture(hwnd);
-        moved(hwnd, *s);
+        moved(rt, hwnd, *s);
         break;
     case WM_MOUSEMOVE:
         if (!s->tracking) return;
-        if (int at = index_at(hwnd, *s, x); at != s->caret) {
+        if (int at = index_at(rt, hwnd, *s, x); at != s->caret) {
             s->caret = at;
-            moved(hwnd, *s);
+            moved(rt, hwnd, *s);
         }
         break;
     case WM_LBUTTONUP:
@@ -227,16 +226,13 @@ void mouse(HWND hwnd, UINT msg, LPARAM lParam) {
     }
 }
 
-void paint(HWND hwnd) {
-    Runtime& rt = *current_runtime();
+void paint(Runtime& rt, HWND hwnd) {
     Window* w = rt.windows().get(hwnd);
-    EditState* s = state(hwnd);
-    control::Paint p(hwnd);
+    EditState* s = state(rt, hwnd);
+    control::Paint p(rt, hwnd);
+    if (!w || !s) return;
     Canvas& c = p.canvas();
-    if (w->style & WS_BORDER)
-        look::edit_frame(c, p.client());
-    else
-        c.fill(p.client(), look::sys(COLOR_WINDOW));
+    c.fill(p.client(), look::sys(COLOR_WINDOW));
     const text::Font* font = control::font_of(rt, hwnd);
     if (!font) return;
     Rect area = text_area(hwnd);
@@ -269,17 +265,17 @@ void paint(HWND hwnd) {
     }
 }
 
-LRESULT set_text(HWND hwnd, EditState& s, LPARAM lParam) {
+LRESULT set_text(Runtime& rt, HWND hwnd, EditState& s, LPARAM lParam) {
     const char* text = static_cast<const char*>(MAPFARPTR(lParam));
     // Text set by the program is taken whole, even past the typing limit.
     s.text = text ? text : "";
     s.anchor = s.caret = 0;
     s.scroll = 0;
-    changed(hwnd, s);
+    changed(rt, hwnd, s);
     return TRUE;
 }
 
-void focus(HWND hwnd, EditState& s, bool gained) {
+void focus(Runtime& rt, HWND hwnd, EditState& s, bool gained) {
     s.focused = gained;
     s.caret_on = gained;
     s.tracking = false;
@@ -288,10 +284,10 @@ void focus(HWND hwnd, EditState& s, bool gained) {
     else
         KillTimer(hwnd, caret_timer);
     control::invalidate(hwnd);
-    control::notify(hwnd, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+    control::notify(rt, hwnd, gained ? EN_SETFOCUS : EN_KILLFOCUS);
 }
 
-LRESULT set_sel(HWND hwnd, EditState& s, LPARAM lParam) {
+LRESULT set_sel(Runtime& rt, HWND hwnd, EditState& s, LPARAM lParam) {
     int n = static_cast<int>(s.text.size());
     int start = static_cast<int16_t>(LOWORD(lParam));
     int end = static_cast<int16_t>(HIWORD(lParam));
@@ -303,16 +299,17 @@ LRESULT set_sel(HWND hwnd, EditState& s, LPARAM lParam) {
         s.anchor = std::min(start, n);
         s.caret = end;
     }
-    moved(hwnd, s);
+    moved(rt, hwnd, s);
     return TRUE;
 }
 
 }  // namespace
 
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Runtime* rt = current_runtime();
-    if (!rt) return 0;
-    Window* w = rt->windows().get(hwnd);
+    Runtime* current = current_runtime();
+    if (!current) return 0;
+    Runtime& rt = *current;
+    Window* w = rt.windows().get(hwnd);
     if (!w) return 0;
     if (msg == WM_NCCREATE) {
         auto s = std::make_unique<EditState>();
@@ -321,7 +318,7 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         w->state = std::move(s);
         return TRUE;
     }
-    EditState* s = state(hwnd);
+    EditState* s = state(rt, hwnd);
     if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_SETFONT:
@@ -333,13 +330,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint(hwnd);
+        paint(rt, hwnd);
         return 0;
     case WM_SETFOCUS:
-        focus(hwnd, *s, true);
+        focus(rt, hwnd, *s, true);
         return 0;
     case WM_KILLFOCUS:
-        focus(hwnd, *s, false);
+        focus(rt, hwnd, *s, false);
         return 0;
     case WM_TIMER:
         if (wParam == caret_timer) {
@@ -349,21 +346,21 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         // A disabled field takes no keys, whoever gave it the focus.
-        if (IsWindowEnabled(hwnd)) key_down(hwnd, *s, wParam);
+        if (IsWindowEnabled(hwnd)) key_down(rt, hwnd, *s, wParam);
         return 0;
     case WM_CHAR:
-        if (IsWindowEnabled(hwnd)) char_typed(hwnd, *s, wParam);
+        if (IsWindowEnabled(hwnd)) char_typed(rt, hwnd, *s, wParam);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        mouse(hwnd, WM_LBUTTONDOWN, lParam);
+        mouse(rt, hwnd, WM_LBUTTONDOWN, lParam);
         return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        mouse(hwnd, msg, lParam);
+        mouse(rt, hwnd, msg, lParam);
         return 0;
     case WM_SETTEXT:
-        return set_text(hwnd, *s, lParam);
+        return set_text(rt, hwnd, *s, lParam);
     case WM_ENABLE:
         control::invalidate(hwnd);
         return 0;
@@ -374,13 +371,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLEAR:
         erase_selection(*s);
-        changed(hwnd, *s);
+        changed(rt, hwnd, *s);
         return 0;
     case EM_LIMITTEXT:
         s->limit = wParam == 0 ? 65535 : static_cast<int>(wParam);
         return 0;
     case EM_SETSEL:
-        return set_sel(hwnd, *s, lParam);
+        return set_sel(rt, hwnd, *s, lParam);
     case EM_GETSEL:
         return MAKELONG(s->sel_start(), s->sel_end());
     case EM_SETPASSWORDCHAR:

@@ -39,10 +39,10 @@ struct ScrollBarState : control::State {
     UINT key = 0;  // the key whose release ends the scroll
 };
 
-ScrollBarState* state(HWND hwnd) { return current_runtime()->windows().state_of<ScrollBarState>(hwnd); }
+ScrollBarState* state(Runtime& rt, HWND hwnd) { return rt.windows().state_of<ScrollBarState>(hwnd); }
 
-bool is_vertical(HWND hwnd) {
-    Window* w = current_runtime()->windows().get(hwnd);
+bool is_vertical(Runtime& rt, HWND hwnd) {
+    Window* w = rt.windows().get(hwnd);
     return w && (w->style & SBS_VERT);
 }
 
@@ -74,11 +74,11 @@ struct Geometry {
     }
 };
 
-Geometry geometry(HWND hwnd) {
+Geometry geometry(Runtime& rt, HWND hwnd) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     Geometry g;
-    bool vertical = is_vertical(hwnd);
+    bool vertical = is_vertical(rt, hwnd);
     g.length = vertical ? rc.bottom : rc.right;
     g.across = vertical ? rc.right : rc.bottom;
     g.arrow = std::min(g.across, g.length / 2);
@@ -94,7 +94,7 @@ int shown_thumb_at(const Geometry& g, const ScrollBarState& s) {
     return g.thumb_at(s.pos, s.min, s.max);
 }
 
-int along(HWND hwnd, POINT p) { return is_vertical(hwnd) ? p.y : p.x; }
+int along(Runtime& rt, HWND hwnd, POINT p) { return is_vertical(rt, hwnd) ? p.y : p.x; }
 
 POINT client_point(LPARAM lParam) {
     return POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
@@ -107,12 +107,12 @@ POINT cursor_in(HWND hwnd) {
     return p;
 }
 
-ScrollPart part_at(HWND hwnd, const ScrollBarState& s, POINT p) {
-    Geometry g = geometry(hwnd);
+ScrollPart part_at(Runtime& rt, HWND hwnd, const ScrollBarState& s, POINT p) {
+    Geometry g = geometry(rt, hwnd);
     RECT rc;
     GetClientRect(hwnd, &rc);
     if (p.x < 0 || p.y < 0 || p.x >= rc.right || p.y >= rc.bottom) return ScrollPart::None;
-    int a = along(hwnd, p);
+    int a = along(rt, hwnd, p);
     if (a < g.arrow) return ScrollPart::LineUp;
     if (a >= g.length - g.arrow) return ScrollPart::LineDown;
     int at = g.thumb_at(s.pos, s.min, s.max);
@@ -124,17 +124,17 @@ ScrollPart part_at(HWND hwnd, const ScrollBarState& s, POINT p) {
 
 // A drag goes on while the cursor stays near the bar: within two bar widths of it across,
 // and within one bar width beyond its ends. Further away the thumb snaps back.
-bool near_bar(HWND hwnd, POINT p) {
-    Geometry g = geometry(hwnd);
-    int a = along(hwnd, p);
-    int b = is_vertical(hwnd) ? p.x : p.y;
+bool near_bar(Runtime& rt, HWND hwnd, POINT p) {
+    Geometry g = geometry(rt, hwnd);
+    int a = along(rt, hwnd, p);
+    int b = is_vertical(rt, hwnd) ? p.x : p.y;
     return a >= -g.across && a < g.length + g.across && b >= -2 * g.across && b < 3 * g.across;
 }
 
 // WM_HSCROLL or WM_VSCROLL to the parent: the code, and for the thumb codes the position in
 // the low word; the bar's handle in the high word.
-void tell(HWND hwnd, WORD code, int pos = 0) {
-    Window* w = current_runtime()->windows().get(hwnd);
+void tell(Runtime& rt, HWND hwnd, WORD code, int pos = 0) {
+    Window* w = rt.windows().get(hwnd);
     if (!w) return;
     HWND to = w->is_child() ? w->parent : w->owner;
     if (!to) return;
@@ -163,40 +163,40 @@ void set_over(HWND hwnd, ScrollBarState& s, bool over) {
     redraw(hwnd);
 }
 
-void press(HWND hwnd, POINT p) {
-    ScrollBarState* s = state(hwnd);
-    Window* w = current_runtime()->windows().get(hwnd);
+void press(Runtime& rt, HWND hwnd, POINT p) {
+    ScrollBarState* s = state(rt, hwnd);
+    Window* w = rt.windows().get(hwnd);
     if (!s || !w) return;
     // Only a bar the dialog lets the keyboard reach takes the focus when clicked.
     if (w->style & WS_TABSTOP) {
         SetFocus(hwnd);
-        if (!(s = state(hwnd))) return;
+        if (!(s = state(rt, hwnd))) return;
     }
-    ScrollPart part = part_at(hwnd, *s, p);
+    ScrollPart part = part_at(rt, hwnd, *s, p);
     if (part == ScrollPart::None) return;
     SetCapture(hwnd);
     s->held = part;
     s->over_held = true;
     s->repeating = false;
     if (part == ScrollPart::Thumb) {
-        Geometry g = geometry(hwnd);
+        Geometry g = geometry(rt, hwnd);
         s->start_pos = s->drag_pos = s->pos;
         s->drag_at = g.thumb_at(s->pos, s->min, s->max);
-        s->grab = along(hwnd, p) - s->drag_at;
+        s->grab = along(rt, hwnd, p) - s->drag_at;
         redraw(hwnd);
         return;
     }
     redraw(hwnd);
     SetTimer(hwnd, repeat_timer, first_repeat_ms, nullptr);
-    tell(hwnd, code_of(part));
+    tell(rt, hwnd, code_of(part));
 }
 
-void drag(HWND hwnd, ScrollBarState& s, POINT p) {
-    Geometry g = geometry(hwnd);
+void drag(Runtime& rt, HWND hwnd, ScrollBarState& s, POINT p) {
+    Geometry g = geometry(rt, hwnd);
     int at;
     int pos;
-    if (near_bar(hwnd, p)) {
-        at = std::clamp(along(hwnd, p) - s.grab, g.arrow - 1, g.arrow - 1 + g.track - g.thumb);
+    if (near_bar(rt, hwnd, p)) {
+        at = std::clamp(along(rt, hwnd, p) - s.grab, g.arrow - 1, g.arrow - 1 + g.track - g.thumb);
         pos = g.pos_at(at, s.min, s.max);
     } else {
         at = g.thumb_at(s.start_pos, s.min, s.max);
@@ -207,49 +207,54 @@ void drag(HWND hwnd, ScrollBarState& s, POINT p) {
         redraw(hwnd);
     }
     s.drag_pos = pos;
-    tell(hwnd, SB_THUMBTRACK, pos);
+    tell(rt, hwnd, SB_THUMBTRACK, pos);
 }
 
-void release(HWND hwnd) {
-    ScrollBarState* s = state(hwnd);
+void release(Runtime& rt, HWND hwnd) {
+    ScrollBarState* s = state(rt, hwnd);
     if (!s || s->held == ScrollPart::None) return;
     ScrollPart part = s->held;
     int final_pos = s->drag_pos;
     s->held = ScrollPart::None;
     s->over_held = false;
     KillTimer(hwnd, repeat_timer);
-    if (current_runtime()->windows().capture() == hwnd) ReleaseCapture();
+    if (rt.windows().capture() == hwnd) ReleaseCapture();
     redraw(hwnd);
     if (part == ScrollPart::Thumb) {
-        tell(hwnd, SB_THUMBPOSITION, final_pos);
-        if (!state(hwnd)) return;
+        tell(rt, hwnd, SB_THUMBPOSITION, final_pos);
+        if (!state(rt, hwnd)) return;
     }
-    tell(hwnd, SB_ENDSCROLL);
+    tell(rt, hwnd, SB_ENDSCROLL);
 }
 
 // The repeat while an arrow or the shaft is held: only with the cursor still on the part,
 // and for the shaft only until the thumb has come under the cursor.
-void repeat(HWND hwnd, ScrollBarState& s) {
+void repeat(Runtime& rt, HWND hwnd, ScrollBarState& s) {
     if (s.held == ScrollPart::None || s.held == ScrollPart::Thumb) {
         KillTimer(hwnd, repeat_timer);
+        return;
+    }
+    // The capture went elsewhere (the desktop took the focus away): the press is over.
+    if (rt.windows().capture() != hwnd) {
+        release(rt, hwnd);
         return;
     }
     if (!s.repeating) {
         s.repeating = true;
         SetTimer(hwnd, repeat_timer, next_repeat_ms, nullptr);
     }
-    bool over = part_at(hwnd, s, cursor_in(hwnd)) == s.held;
+    bool over = part_at(rt, hwnd, s, cursor_in(hwnd)) == s.held;
     set_over(hwnd, s, over);
-    if (over) tell(hwnd, code_of(s.held));
+    if (over) tell(rt, hwnd, code_of(s.held));
 }
 
-void mouse_move(HWND hwnd, ScrollBarState& s, POINT p) {
+void mouse_move(Runtime& rt, HWND hwnd, ScrollBarState& s, POINT p) {
     if (s.held == ScrollPart::None) return;
     if (s.held == ScrollPart::Thumb) {
-        drag(hwnd, s, p);
+        drag(rt, hwnd, s, p);
         return;
     }
-    set_over(hwnd, s, part_at(hwnd, s, p) == s.held);
+    set_over(hwnd, s, part_at(rt, hwnd, s, p) == s.held);
 }
 
 WORD key_code(WPARAM vk, bool& known) {
@@ -275,18 +280,18 @@ WORD key_code(WPARAM vk, bool& known) {
     }
 }
 
-void key_down(HWND hwnd, ScrollBarState& s, WPARAM vk) {
+void key_down(Runtime& rt, HWND hwnd, ScrollBarState& s, WPARAM vk) {
     bool known = false;
     WORD code = key_code(vk, known);
     if (!known || s.held != ScrollPart::None) return;
     s.key = static_cast<UINT>(vk);
-    tell(hwnd, code);
+    tell(rt, hwnd, code);
 }
 
-void key_up(HWND hwnd, ScrollBarState& s, WPARAM vk) {
+void key_up(Runtime& rt, HWND hwnd, ScrollBarState& s, WPARAM vk) {
     if (s.key == 0 || s.key != vk) return;
     s.key = 0;
-    tell(hwnd, SB_ENDSCROLL);
+    tell(rt, hwnd, SB_ENDSCROLL);
 }
 
 void focus(HWND hwnd, ScrollBarState& s, bool gained) {
@@ -299,13 +304,13 @@ void focus(HWND hwnd, ScrollBarState& s, bool gained) {
     redraw(hwnd);
 }
 
-void paint(HWND hwnd) {
-    ScrollBarState* s = state(hwnd);
-    Window* w = current_runtime()->windows().get(hwnd);
-    control::Paint p(hwnd);
-    Geometry g = geometry(hwnd);
+void paint(Runtime& rt, HWND hwnd) {
+    ScrollBarState* s = state(rt, hwnd);
+    Window* w = rt.windows().get(hwnd);
+    control::Paint p(rt, hwnd);
+    Geometry g = geometry(rt, hwnd);
     look::ScrollBarFace face;
-    face.vertical = is_vertical(hwnd);
+    face.vertical = is_vertical(rt, hwnd);
     face.arrow = g.arrow;
     face.thumb = g.thumb;
     face.enabled = w->enabled();
@@ -334,25 +339,26 @@ int set_pos(HWND hwnd, ScrollBarState& s, int pos, bool redraw_now) {
     return old;
 }
 
-void end_tracking(HWND hwnd, ScrollBarState& s) {
+void end_tracking(Runtime& rt, HWND hwnd, ScrollBarState& s) {
     if (s.held == ScrollPart::None) return;
     // The press ends as a release would, so the parent still hears SB_ENDSCROLL.
-    release(hwnd);
-    if (ScrollBarState* now = state(hwnd)) now->key = 0;
+    release(rt, hwnd);
+    if (ScrollBarState* now = state(rt, hwnd)) now->key = 0;
 }
 
 }  // namespace
 
 LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Runtime* rt = current_runtime();
-    if (!rt) return 0;
-    Window* w = rt->windows().get(hwnd);
+    Runtime* current = current_runtime();
+    if (!current) return 0;
+    Runtime& rt = *current;
+    Window* w = rt.windows().get(hwnd);
     if (!w) return 0;
     if (msg == WM_NCCREATE) {
         w->state = std::make_unique<ScrollBarState>();
         return TRUE;
     }
-    ScrollBarState* s = state(hwnd);
+    ScrollBarState* s = state(rt, hwnd);
     if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_SETFONT:
@@ -363,20 +369,20 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint(hwnd);
+        paint(rt, hwnd);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        press(hwnd, client_point(lParam));
+        press(rt, hwnd, client_point(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        mouse_move(hwnd, *s, client_point(lParam));
+        mouse_move(rt, hwnd, *s, client_point(lParam));
         return 0;
     case WM_LBUTTONUP:
-        release(hwnd);
+        release(rt, hwnd);
         return 0;
     case WM_TIMER:
-        if (wParam == repeat_timer) repeat(hwnd, *s);
+        if (wParam == repeat_timer) repeat(rt, hwnd, *s);
         if (wParam == caret_timer) {
             s->caret_on = !s->caret_on;
             redraw(hwnd);
@@ -384,20 +390,20 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_KEYDOWN:
         // A disabled bar takes no keys, whoever gave it the focus.
-        if (w->enabled()) key_down(hwnd, *s, wParam);
+        if (w->enabled()) key_down(rt, hwnd, *s, wParam);
         return 0;
     case WM_KEYUP:
-        key_up(hwnd, *s, wParam);
+        key_up(rt, hwnd, *s, wParam);
         return 0;
     case WM_SETFOCUS:
         focus(hwnd, *s, true);
         return 0;
     case WM_KILLFOCUS:
         focus(hwnd, *s, false);
-        if ((s = state(hwnd)) && s->key) key_up(hwnd, *s, s->key);
+        if ((s = state(rt, hwnd)) && s->key) key_up(rt, hwnd, *s, s->key);
         return 0;
     case WM_ENABLE:
-        if (!wParam) end_tracking(hwnd, *s);
+        if (!wParam) end_tracking(rt, hwnd, *s);
         redraw(hwnd);
         return 0;
     case SBM_SETPOS:

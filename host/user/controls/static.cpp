@@ -13,23 +13,24 @@ struct StaticState : control::State {
     HICON icon = 0;
 };
 
-StaticState* state(HWND hwnd) { return current_runtime()->windows().state_of<StaticState>(hwnd); }
+StaticState* state(Runtime& rt, HWND hwnd) { return rt.windows().state_of<StaticState>(hwnd); }
 
-void paint_text(Canvas& c, const Rect& r, const Window& w, const text::Font* font, unsigned align) {
+void paint_text(Canvas& c, const Rect& r, const Window& w, const StaticState&, const text::Font* font, unsigned align) {
     unsigned flags = align;
     if (w.style & SS_NOPREFIX) flags |= text::DrawNoPrefix;
-    c.text(font, r, w.text, flags, look::sys(COLOR_WINDOWTEXT));
+    // A disabled label is drawn in the grey text colour, which differs from the white it
+    // stands on, so no dithering is needed.
+    c.text(font, r, w.text, flags, look::sys(w.enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
 }
 
-void paint_icon(Canvas& c, const Rect&, const Window& w, const text::Font*, unsigned) {
-    StaticState* s = state(w.hwnd);
-    if (s && s->icon == exclamation_icon) look::exclamation_icon(c, {0, 0});
+void paint_icon(Canvas& c, const Rect&, const Window&, const StaticState& s, const text::Font*, unsigned) {
+    if (s.icon == exclamation_icon) look::exclamation_icon(c, {0, 0});
 }
 
 // The style's low bits pick the paint routine.
 struct Painter {
     DWORD style;
-    void (*paint)(Canvas&, const Rect&, const Window&, const text::Font*, unsigned);
+    void (*paint)(Canvas&, const Rect&, const Window&, const StaticState&, const text::Font*, unsigned);
     unsigned align;
 };
 constexpr Painter painters[] = {
@@ -41,16 +42,17 @@ constexpr Painter painters[] = {
     {SS_LEFTNOWORDWRAP, paint_text, text::DrawLeft | text::DrawSingleLine},
 };
 
-void paint(HWND hwnd) {
-    Runtime& rt = *current_runtime();
+void paint(Runtime& rt, HWND hwnd) {
     Window* w = rt.windows().get(hwnd);
-    control::Paint p(hwnd);
+    StaticState* s = state(rt, hwnd);
+    control::Paint p(rt, hwnd);
+    if (!w || !s) return;
     // The background is the parent's window colour, as WM_CTLCOLOR gives it by default.
     p.canvas().fill(p.client(), look::sys(COLOR_WINDOW));
     DWORD kind = w->style & 0x0F;
     for (const Painter& painter : painters) {
         if (painter.style == kind) {
-            painter.paint(p.canvas(), p.client(), *w, control::font_of(rt, hwnd), painter.align);
+            painter.paint(p.canvas(), p.client(), *w, *s, control::font_of(rt, hwnd), painter.align);
             return;
         }
     }
@@ -68,11 +70,11 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         w->state = std::make_unique<StaticState>();
         return TRUE;
     case WM_SETFONT:
-        if (StaticState* s = state(hwnd)) s->font = static_cast<HFONT>(wParam);
+        if (StaticState* s = state(*rt, hwnd)) s->font = static_cast<HFONT>(wParam);
         if (LOWORD(lParam)) control::invalidate(hwnd);
         return 0;
     case STM_SETICON: {
-        StaticState* s = state(hwnd);
+        StaticState* s = state(*rt, hwnd);
         if (!s) return 0;
         HICON old = s->icon;
         s->icon = static_cast<HICON>(wParam);
@@ -80,11 +82,11 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return old;
     }
     case STM_GETICON:
-        return state(hwnd) ? state(hwnd)->icon : 0;
+        return state(*rt, hwnd) ? state(*rt, hwnd)->icon : 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint(hwnd);
+        paint(*rt, hwnd);
         return 0;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);

@@ -1,5 +1,170 @@
-// WinHelp: the host's help engine.
+// WinHelp: the host's help engine. As in Windows, help runs beside the program and never
+// holds it up: a request opens or updates the help window and returns at once, and a file
+// that cannot be used is reported in a box of the host's own that waits for nobody. The
+// engine keeps the windows that asked for help; HELP_QUIT takes one off, and the help
+// window closes when none is left.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/kernel/windir.h"
+#include "host/runtime.h"
+#include "host/user/dialog.h"
+#include "host/user/help/help_file.h"
+#include "host/user/help/help_window.h"
 #include "host/win16.h"
 
-// FIXME: the help window is not built yet; every request is refused.
-BOOL WINAPI WinHelp(HWND, LPCSTR, UINT, DWORD) { return FALSE; }
+#ifndef VORN_HOST_DATA_DIR
+#define VORN_HOST_DATA_DIR ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uintmax_t max_help_file = 1 << 20;
+constexpr char box_caption[] = "Help";
+
+// The windows that have asked for the file the help window shows.
+struct Requests {
+    host::Runtime* rt = nullptr;
+    std::vector<HWND> windows;
+};
+Requests g_requests;
+
+// Where the host keeps its own files: WIN16_HOSTDATA when set, else the "data" folder beside
+// the executable, else the one in the source tree it was built from.
+fs::path host_data_directory() {
+    if (const char* chosen = std::getenv("WIN16_HOSTDATA"); chosen && *chosen) return chosen;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && fs::is_directory(exe.parent_path() / "data", ec)) return exe.parent_path() / "data";
+    return VORN_HOST_DATA_DIR;
+}
+
+// A bare name is looked for in the Windows directory first, then among the host's files;
+// a name with a folder in it is taken as it is. Windows' names ignore case, so the name in
+// capitals is tried too.
+bool find_help_file(const std::string& name, fs::path& found, std::string& error) {
+    std::string unix_name = name;
+    std::replace(unix_name.begin(), unix_name.end(), '\\', '/');
+    std::error_code ec;
+    if (unix_name.find('/') != std::string::npos) {
+        found = unix_name;
+        if (fs::exists(found, ec)) return true;
+        error = "Cannot find the help file " + name + ".";
+        return false;
+    }
+    std::string upper = unix_name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::vector<fs::path> folders = {host::windows_directory(), host_data_directory()};
+    for (const fs::path& folder : folders) {
+        if (folder.empty()) continue;
+        for (const std::string& n : {unix_name, upper}) {
+            if (fs::exists(folder / n, ec)) {
+                found = folder / n;
+                return true;
+            }
+        }
+    }
+    error = "Cannot find the help file " + name + ". It was looked for in " + folders[0].string() + " and in " +
+            folders[1].string() + ".";
+    return false;
+}
+
+// Reads a help file whole: a regular file of a bounded size.
+bool read_help_file(const fs::path& path, std::string& bytes, std::string& error) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) {
+        error = "Cannot read the help file " + path.string() + ": " + std::strerror(errno) + ".";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > max_help_file) {
+        error = "The help file " + path.string() + " is not a help file.";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "Cannot read the help file " + path.string() + ": " + std::strerror(errno) + ".";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The file, parsed, or the text of the box that says why it cannot be used.
+std::shared_ptr<const host::help::HelpFile> load(const std::string& name, std::string& path, std::string& error) {
+    fs::path found;
+    std::string bytes;
+    if (!find_help_file(name, found, error) || !read_help_file(found, bytes, error)) return nullptr;
+    path = found.string();
+    std::string why;
+    auto parsed = host::help::parse_help_file(bytes, why);
+    if (!parsed) {
+        error = "The help file " + path + " is damaged or is not a help file (" + why + ").";
+        return nullptr;
+    }
+    return std::make_shared<const host::help::HelpFile>(std::move(*parsed));
+}
+
+void forget_requests_if_closed(host::Runtime& rt) {
+    if (g_requests.rt != &rt || !host::help::help_window(rt)) {
+        g_requests.rt = &rt;
+        g_requests.windows.clear();
+    }
+}
+
+BOOL show(host::Runtime& rt, HWND hwnd, LPCSTR file_name, bool contents, DWORD context) {
+    if (!file_name || !*file_name) return FALSE;
+    std::string path;
+    std::string error;
+    auto file = load(file_name, path, error);
+    if (file) {
+        uint32_t topic = contents ? file->contents : static_cast<uint32_t>(context);
+        if (!file->find(topic)) {
+            error = "The help file " + path + " has no topic " + std::to_string(topic) + ".";
+        } else {
+            std::string before = host::help::shown_path(rt);
+            if (!host::help::show_topic(rt, file, path, topic)) return FALSE;
+            // Those who asked for another file have no say over this one.
+            if (before != path) g_requests.windows.clear();
+            if (std::find(g_requests.windows.begin(), g_requests.windows.end(), hwnd) == g_requests.windows.end())
+                g_requests.windows.push_back(hwnd);
+            return TRUE;
+        }
+    }
+    host::host_message_box(rt, error, box_caption);
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData) {
+    host::Runtime* rt = host::current_runtime();
+    if (!rt || !rt->display()) return FALSE;
+    forget_requests_if_closed(*rt);
+    switch (fuCommand) {
+    case HELP_CONTEXT:
+        return show(*rt, hwnd, lpszHelpFile, false, dwData);
+    case HELP_INDEX:
+        return show(*rt, hwnd, lpszHelpFile, true, 0);
+    case HELP_QUIT:
+        std::erase(g_requests.windows, hwnd);
+        if (g_requests.windows.empty()) host::help::close_help_window(*rt);
+        return TRUE;
+    default:
+        // FIXME: keywords (HELP_KEY, HELP_MULTIKEY), help on help and HELP_SETINDEX are not
+        // offered; the host's files have no keywords.
+        return FALSE;
+    }
+}

@@ -1,0 +1,418 @@
+// The help window is a dialog of the host's own, made by the dialog manager without a
+// template and shown without a modal loop; the host's dispatch gives it the dialog keys.
+// Its topic text is a control of its own ("MS_WINHELP_TEXT") beside a SCROLLBAR control.
+#include "host/user/help/help_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/gdi/canvas.h"
+#include "host/runtime.h"
+#include "host/text/draw_text.h"
+#include "host/text/font.h"
+#include "host/user/controls/controls.h"
+#include "host/user/dialog.h"
+#include "host/user/look.h"
+
+namespace host::help {
+
+namespace {
+
+constexpr char text_class[] = "MS_WINHELP_TEXT";
+constexpr int id_contents = 10;
+constexpr int id_back = 11;
+constexpr int id_exit = 12;
+constexpr int id_text = 20;
+constexpr int id_bar = 21;
+
+constexpr int client_width = 400;
+constexpr int client_height = 360;
+constexpr int button_bar = 30;  // the grey strip of buttons under the caption
+constexpr int bar_width = 17;   // SM_CXVSCROLL
+constexpr int margin = 8;
+constexpr uint32_t jump_colour = 0x008000;  // jumps are green, as in Windows Help
+
+// The one help window and what it shows.
+struct Session {
+    Runtime* rt = nullptr;
+    HWND window = 0;
+    std::shared_ptr<const HelpFile> file;
+    std::string path;
+    uint32_t topic = 0;
+    std::vector<uint32_t> history;  // the topics before this one, for Back
+};
+Session g_session;
+
+bool open_in(Runtime& rt) { return g_session.rt == &rt && g_session.window && rt.windows().get(g_session.window); }
+
+const text::Font* body_font() {
+    const text::Font* f = text::font_for("MS Sans Serif", 10);
+    return f ? f : text::system_font();
+}
+
+// One laid-out line of the topic, `y` from the top of the whole text.
+struct Line {
+    std::string text;
+    const text::Font* font = nullptr;
+    int y = 0;
+    int jump = -1;  // the index of the jump among the topic's jumps, -1 for text
+    uint32_t target = 0;
+};
+
+struct TextState : control::State {
+    std::vector<Line> lines;
+    int height = 0;       // of the whole text
+    int top = 0;          // the first pixel row shown
+    int selected = -1;    // the jump chosen with Tab, -1 for none
+    int jumps = 0;
+    bool focused = false;
+};
+
+TextState* text_state(HWND hwnd) { return current_runtime()->windows().state_of<TextState>(hwnd); }
+
+int line_step() { return body_font() ? body_font()->metrics().height : 16; }
+
+void lay_out(HWND hwnd, TextState& s) {
+    s.lines.clear();
+    s.jumps = 0;
+    const Topic* topic = g_session.file ? g_session.file->find(g_session.topic) : nullptr;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int width = std::max(40, rc.right - 2 * margin);
+    int y = margin;
+    if (!topic) return;
+    auto add = [&](const text::Font* font, const std::string& text, int jump, uint32_t target) {
+        if (!font) return;
+        auto measure = [font](std::string_view t) { return font->text_width(t); };
+        for (const text::LineSpan& span : text::wrap_lines(text, width, measure)) {
+            s.lines.push_back({text.substr(span.begin, span.end - span.begin), font, y, jump, target});
+            y += font->metrics().height;
+        }
+    };
+    add(text::system_font(), topic->title, -1, 0);
+    y += line_step() / 2;
+    for (const Paragraph& p : topic->paragraphs) {
+        if (p.jump) {
+            add(body_font(), p.text, s.jumps++, *p.jump);
+        } else {
+            add(body_font(), p.text, -1, 0);
+            y += line_step() / 2;
+        }
+    }
+    s.height = y + margin;
+}
+
+void paint_text(Runtime& rt, HWND hwnd) {
+    TextState* s = rt.windows().state_of<TextState>(hwnd);
+    control::Paint p(rt, hwnd);
+    if (!s) return;
+    Canvas& c = p.canvas();
+    c.fill(p.client(), look::sys(COLOR_WINDOW));
+    for (const Line& line : s->lines) {
+        int y = line.y - s->top;
+        int h = line.font->metrics().height;
+        if (y + h <= 0 || y >= p.client().bottom) continue;
+        int w = line.font->text_width(line.text);
+        Rect box{margin, y, margin + w + 1, y + h};
+        unsigned flags = text::DrawLeft | text::DrawSingleLine | text::DrawNoPrefix;
+        uint32_t ink = line.jump >= 0 ? jump_colour : look::sys(COLOR_WINDOWTEXT);
+        if (line.jump >= 0 && line.jump == s->selected && s->focused) {
+            c.fill(box, look::sys(COLOR_HIGHLIGHT));
+            ink = look::sys(COLOR_HIGHLIGHTTEXT);
+        }
+        c.text(line.font, box, line.text, flags, ink);
+        if (line.jump >= 0) c.hline(margin, margin + w, y + line.font->metrics().ascent + 1, ink);
+    }
+}
+
+HWND bar_of(HWND text) { return GetDlgItem(GetParent(text), id_bar); }
+
+// The scroll bar shows whole lines; it is there only when the text is longer than the window.
+void update_bar(HWND hwnd, TextState& s) {
+    HWND bar = bar_of(hwnd);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int step = line_step();
+    int lines = std::max(0, (s.height - rc.bottom + step - 1) / step);
+    s.top = std::clamp(s.top, 0, lines * step);
+    if (!bar) return;
+    SetScrollRange(bar, SB_CTL, 0, lines, FALSE);
+    SetScrollPos(bar, SB_CTL, s.top / step, TRUE);
+    ShowWindow(bar, lines > 0 ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+void scroll_to(HWND hwnd, TextState& s, int top) {
+    int before = s.top;
+    s.top = top;
+    update_bar(hwnd, s);
+    if (s.top != before) control::invalidate(hwnd);
+}
+
+// A scroll code from the bar, or from the keys while the text has the focus.
+void scroll(HWND hwnd, WORD code, int pos) {
+    TextState* s = text_state(hwnd);
+    if (!s) return;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int step = line_step();
+    int page = std::max(step, (rc.bottom / step - 1) * step);
+    switch (code) {
+    case SB_LINEUP: scroll_to(hwnd, *s, s->top - step); break;
+    case SB_LINEDOWN: scroll_to(hwnd, *s, s->top + step); break;
+    case SB_PAGEUP: scroll_to(hwnd, *s, s->top - page); break;
+    case SB_PAGEDOWN: scroll_to(hwnd, *s, s->top + page); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: scroll_to(hwnd, *s, pos * step); break;
+    case SB_TOP: scroll_to(hwnd, *s, 0); break;
+    case SB_BOTTOM: scroll_to(hwnd, *s, s->height); break;
+    default: break;
+    }
+}
+
+void show_selected(HWND hwnd, TextState& s) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    for (const Line& line : s.lines) {
+        if (line.jump != s.selected) continue;
+        int h = line.font->metrics().height;
+        if (line.y < s.top) scroll_to(hwnd, s, line.y - margin);
+        else if (line.y + h > s.top + rc.bottom) scroll_to(hwnd, s, line.y + h + margin - rc.bottom);
+        break;
+    }
+    control::invalidate(hwnd);
+}
+
+void jump(uint32_t target) {
+    if (g_session.file) show_topic(*current_runtime(), g_session.file, g_session.path, target);
+}
+
+uint32_t target_of(const TextState& s, int jump_index) {
+    for (const Line& line : s.lines)
+        if (line.jump == jump_index) return line.target;
+    return 0;
+}
+
+LRESULT text_dlg_code(const TextState& s, LPARAM lParam) {
+    LRESULT code = DLGC_WANTARROWS;
+    const MSG* m = static_cast<const MSG*>(MAPFARPTR(lParam));
+    if (!m || m->message != WM_KEYDOWN) return code;
+    // Tab goes from jump to jump, and leaves the text after the last one; Enter takes a jump.
+    if (m->wParam == VK_TAB) {
+        bool back = GetKeyState(VK_SHIFT) < 0;
+        int next = back ? s.selected - 1 : s.selected + 1;
+        if (s.jumps > 0 && next >= 0 && next < s.jumps && !(back && s.selected < 0)) code |= DLGC_WANTTAB;
+    }
+    if (m->wParam == VK_RETURN && s.selected >= 0) code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
+void text_key(HWND hwnd, TextState& s, WPARAM vk) {
+    static constexpr struct {
+        WPARAM vk;
+        WORD code;
+    } keys[] = {{VK_UP, SB_LINEUP},     {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
+                {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP},      {VK_END, SB_BOTTOM}};
+    for (const auto& k : keys) {
+        if (k.vk == vk) {
+            scroll(hwnd, k.code, 0);
+            return;
+        }
+    }
+    if (vk == VK_TAB) {
+        s.selected += GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+        s.selected = std::clamp(s.selected, 0, std::max(0, s.jumps - 1));
+        show_selected(hwnd, s);
+    } else if (vk == VK_RETURN && s.selected >= 0) {
+        jump(target_of(s, s.selected));
+    }
+}
+
+void text_click(HWND hwnd, TextState& s, LPARAM lParam) {
+    SetFocus(hwnd);
+    int x = static_cast<int16_t>(LOWORD(lParam));
+    int y = static_cast<int16_t>(HIWORD(lParam)) + s.top;
+    for (const Line& line : s.lines) {
+        if (line.jump < 0) continue;
+        int h = line.font->metrics().height;
+        if (y >= line.y && y < line.y + h && x >= margin && x < margin + line.font->text_width(line.text)) {
+            jump(line.target);
+            return;
+        }
+    }
+}
+
+LRESULT CALLBACK text_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Runtime* rt = current_runtime();
+    Window* w = rt ? rt->windows().get(hwnd) : nullptr;
+    if (!w) return 0;
+    if (msg == WM_NCCREATE) {
+        w->state = std::make_unique<TextState>();
+        return TRUE;
+    }
+    TextState* s = text_state(hwnd);
+    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_GETDLGCODE:
+        return text_dlg_code(*s, lParam);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paint_text(*rt, hwnd);
+        return 0;
+    case WM_KEYDOWN:
+        text_key(hwnd, *s, wParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        text_click(hwnd, *s, lParam);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        s->focused = msg == WM_SETFOCUS;
+        if (!s->focused) s->selected = -1;
+        control::invalidate(hwnd);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+void show_current(Runtime& rt) {
+    HWND text = GetDlgItem(g_session.window, id_text);
+    TextState* s = rt.windows().state_of<TextState>(text);
+    if (!s) return;
+    s->top = 0;
+    s->selected = -1;
+    lay_out(text, *s);
+    update_bar(text, *s);
+    control::invalidate(text);
+    EnableWindow(GetDlgItem(g_session.window, id_back), g_session.history.empty() ? FALSE : TRUE);
+}
+
+void end_session() {
+    g_session.window = 0;
+    g_session.file.reset();
+    g_session.path.clear();
+    g_session.history.clear();
+}
+
+BOOL CALLBACK help_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        return FALSE;
+    case WM_ERASEBKGND: {
+        // White under the text, the button face's grey under the buttons, a line between.
+        HDC hdc = static_cast<HDC>(wParam);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        Canvas c(current_runtime()->gdi(), hdc);
+        c.fill({0, 0, rc.right, button_bar - 1}, look::sys(COLOR_BTNFACE));
+        c.hline(0, rc.right, button_bar - 1, look::sys(COLOR_WINDOWFRAME));
+        c.fill({0, button_bar, rc.right, rc.bottom}, look::sys(COLOR_WINDOW));
+        return TRUE;
+    }
+    case WM_VSCROLL:
+        scroll(GetDlgItem(hwnd, id_text), static_cast<WORD>(wParam), static_cast<int16_t>(LOWORD(lParam)));
+        return TRUE;
+    case WM_COMMAND:
+        switch (wParam) {
+        case id_contents:
+            if (g_session.file) show_topic(*current_runtime(), g_session.file, g_session.path, g_session.file->contents);
+            return TRUE;
+        case id_back:
+            if (!g_session.history.empty()) {
+                g_session.topic = g_session.history.back();
+                g_session.history.pop_back();
+                show_current(*current_runtime());
+            }
+            return TRUE;
+        case id_exit:
+        case IDCANCEL:
+            // Closing from the system menu or with Alt+F4 reaches here as Cancel.
+            DestroyWindow(hwnd);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    case WM_DESTROY:
+        if (g_session.window == hwnd) end_session();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+HWND make_window(Runtime& rt) {
+    if (!rt.windows().find_class(text_class)) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = text_proc;
+        wc.lpszClassName = text_class;
+        wc.hCursor = LoadCursor(0, IDC_ARROW);
+        rt.windows().register_class(wc);
+    }
+    DialogLayout layout;
+    layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    layout.caption = g_session.file->title;
+    // At the screen's right, where it leaves a setup dialog at the left in view.
+    Size screen = rt.screen_size();
+    int x = std::max(0, screen.width - client_width - 5 - 12);
+    layout.client = Rect::from_size(x, 40, client_width, client_height);
+    DWORD button = BS_PUSHBUTTON | WS_TABSTOP | WS_CHILD | WS_VISIBLE;
+    layout.items = {
+        {id_contents, "BUTTON", "&Contents", Rect::from_size(4, 3, 80, 23), button | static_cast<DWORD>(WS_GROUP)},
+        {id_back, "BUTTON", "&Back", Rect::from_size(88, 3, 80, 23), button},
+        {id_exit, "BUTTON", "E&xit", Rect::from_size(172, 3, 80, 23), button},
+        {id_text, text_class, "", Rect{0, button_bar, client_width - bar_width, client_height},
+         WS_TABSTOP | WS_GROUP | WS_CHILD | WS_VISIBLE},
+        {id_bar, "SCROLLBAR", "", Rect{client_width - bar_width, button_bar - 1, client_width, client_height},
+         SBS_VERT | WS_CHILD},
+    };
+    HWND hwnd = create_dialog(rt, layout, 0, help_proc, 0);
+    if (!hwnd) return 0;
+    rt.windows().adopt_host_window(hwnd);
+    return hwnd;
+}
+
+}  // namespace
+
+HWND show_topic(Runtime& rt, std::shared_ptr<const HelpFile> file, const std::string& path, uint32_t context) {
+    if (!file || !file->find(context)) return 0;
+    bool was_open = open_in(rt);
+    if (was_open && g_session.path == path && g_session.file == file && g_session.topic != context)
+        g_session.history.push_back(g_session.topic);
+    if (!was_open || g_session.path != path) g_session.history.clear();
+    if (was_open && g_session.file && g_session.file->title != file->title)
+        SetWindowText(g_session.window, file->title.c_str());
+    g_session.rt = &rt;
+    g_session.file = std::move(file);
+    g_session.path = path;
+    g_session.topic = context;
+    if (!was_open) {
+        g_session.window = make_window(rt);
+        if (!g_session.window) {
+            end_session();
+            return 0;
+        }
+    }
+    HWND hwnd = g_session.window;
+    show_current(rt);
+    if (!was_open) {
+        rt.windows().show(hwnd, true);
+        SetFocus(GetDlgItem(hwnd, id_text));
+    } else {
+        SetActiveWindow(hwnd);
+    }
+    return hwnd;
+}
+
+HWND help_window(Runtime& rt) { return open_in(rt) ? g_session.window : 0; }
+
+std::string shown_path(Runtime& rt) { return open_in(rt) ? g_session.path : std::string(); }
+
+uint32_t shown_topic(Runtime& rt) { return open_in(rt) ? g_session.topic : 0; }
+
+void close_help_window(Runtime& rt) {
+    if (open_in(rt)) DestroyWindow(g_session.window);
+    end_session();
+}
+
+}  // namespace host::help
