@@ -214,6 +214,33 @@ long XClient::focus_pid() const {
     return 0;
 }
 
+bool XClient::ask_to_close(long pid) {
+    const Window root = DefaultRootWindow(m_display);
+    Window r = None, parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, root, &r, &parent, &children, &count)) return false;
+    const Atom protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    const Atom delete_window = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+    bool asked = false;
+    for (unsigned i = 0; i < count; ++i) {
+        const auto owner = property(m_display, children[i], "_NET_WM_PID", XA_CARDINAL);
+        if (!owner || static_cast<long>(*owner) != pid) continue;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = children[i];
+        e.xclient.message_type = protocols;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(delete_window);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, children[i], False, NoEventMask, &e);
+        asked = true;
+    }
+    if (children) XFree(children);
+    XSync(m_display, False);
+    return asked;
+}
+
 bool XClient::window_manager_running() const {
     // A window manager names itself first and lists the windows it manages once it is ready
     // for them; a window mapped in between may never be shown.
