@@ -10,6 +10,7 @@
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
 #include "host/win16.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -25,9 +26,12 @@ LRESULT FAR PASCAL CountingWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 // A visible window on a small memory display, and a script whose only step lies far in the
 // future, so that waiting for a timer moves the virtual clock on instead of ending the run.
+const test::TestModule desk_module({TEST_EXPORT(CountingWndProc)});
+
 class Desk {
 public:
     Desk() : m_display({640, 480}, m_script), m_runtime(m_display, host::Presentation::FullScreen) {
+        m_runtime.set_module(desk_module.definition());
         m_script.at(uint64_t{1} << 50).quit();
         WNDCLASS wc{};
         wc.lpfnWndProc = CountingWndProc;

@@ -27,6 +27,7 @@
 #include "host/runtime.h"
 #include "host/win16.h"
 #include "saver/saver.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -38,10 +39,13 @@ LRESULT FAR PASCAL BenchWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 // The program's saver window on a memory display of the given size: a full-screen popup,
 // as RunSaver makes it.
+const test::TestModule saver_module({TEST_EXPORT(BenchWndProc)});
+
 class SaverScreen {
 public:
     explicit SaverScreen(host::Size size)
         : m_display(size, m_script), m_runtime(m_display, host::Presentation::FullScreen) {
+        m_runtime.set_module(saver_module.definition());
         WNDCLASS wc{};
         wc.lpfnWndProc = BenchWndProc;
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));

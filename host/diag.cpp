@@ -2,16 +2,29 @@
 
 #include <cstdio>
 
+#include "host/kernel/module.h"
+
+// A host linked without a program (the display benchmarks, the module tools) has no module
+// definition; the weak reference is then null.
+extern const MODULEDEF16 ModuleDefinition __attribute__((weak));
+
 namespace host {
 
-static std::string& module_storage() {
-    static std::string name = "win16";
-    return name;
+namespace {
+
+const Module* g_running = nullptr;
+
+}  // namespace
+
+void set_running_module(const Module* module) { g_running = module; }
+
+const std::string& module_name() {
+    if (g_running) return g_running->name();
+    static const std::string program =
+        &ModuleDefinition != nullptr && ModuleDefinition.lpszName && *ModuleDefinition.lpszName ? ModuleDefinition.lpszName
+                                                                                                 : "win16";
+    return program;
 }
-
-void set_module_name(std::string name) { module_storage() = std::move(name); }
-
-const std::string& module_name() { return module_storage(); }
 
 void report(const std::string& line) { std::fprintf(stderr, "%s: %s\n", module_name().c_str(), line.c_str()); }
 

@@ -6,9 +6,14 @@
 
 namespace host {
 
-// The module name reports and default folders are named after ("vorn" for build/vorn).
-void set_module_name(std::string name);
+class Module;
+
+// The running module's name (host/kernel/module.h), which reports, the Windows directory
+// and the instance lock are named after: the running runtime's module, else the program's
+// own module definition ("win16" in a host linked without a program).
 const std::string& module_name();
+// The runtime names its module while it runs, and nullptr when it ends.
+void set_running_module(const Module* module);
 
 // Prints "<module>: <line>" on standard error.
 void report(const std::string& line);

@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string module_from_path(const char* argv0) {
-    std::string path = argv0 ? argv0 : "";
-    size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return name.empty() ? "win16" : name;
-}
-
 // The desktop starts a screen saver with "s" (after "/" or "-") in its tail: that run gets
 // the real screen. Any other run gets a desktop of its own in a window.
 bool tail_asks_for_saver(const std::string& tail) {
@@ -56,7 +49,6 @@ ScreenSetting screen_setting(const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::set_module_name(module_from_path(argc > 0 ? argv[0] : nullptr));
     std::string tail;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) tail += ' ';

@@ -44,6 +44,7 @@ Runtime::Runtime(Display& display, Presentation presentation, Size desktop)
     register_dialog_class(*m_windows);
     m_windows->set_focus_observer([this](HWND focus) { on_focus_changed(*this, focus); });
     g_current = this;
+    set_running_module(&m_module);
 }
 
 Runtime::~Runtime() {
@@ -51,7 +52,10 @@ Runtime::~Runtime() {
     // last messages.
     std::vector<HWND> tops = m_windows->top_level();
     for (HWND t : tops) m_windows->destroy(t);
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        set_running_module(nullptr);
+    }
 }
 
 int Runtime::run_program(const std::string& tail) {

@@ -13,6 +13,7 @@
 #include "host/accounting.h"
 #include "host/display/display.h"
 #include "host/geometry.h"
+#include "host/kernel/module.h"
 #include "host/win16.h"
 
 namespace host {
@@ -94,7 +95,16 @@ public:
 
     HINSTANCE instance() const { return m_instance; }
 
-    // The module's resource directory (ModuleResources unless a test gives its own).
+    // The module the runtime runs: the program's ModuleDefinition unless a test declares its
+    // own, with the exports its procedures are handed over as. Its name names the Windows
+    // directory, the lock and the window.
+    const Module& module() const { return m_module; }
+    void set_module(const MODULEDEF16& definition) {
+        m_module = Module(definition);
+        m_resources = definition.lpResources;
+    }
+
+    // The module's resource directory (the module's own unless a test gives another).
     const RESOURCE16* resources() const { return m_resources; }
     void set_resources(const RESOURCE16* resources) { m_resources = resources; }
 
@@ -121,7 +131,8 @@ private:
     std::vector<Rect> m_dirty;
     MessageHook m_hook;
     HINSTANCE m_instance = 0;
-    const RESOURCE16* m_resources = ModuleResources;
+    Module m_module{ModuleDefinition};
+    const RESOURCE16* m_resources = ModuleDefinition.lpResources;
     ProgramEntry m_entry = WinMain;
 };
 

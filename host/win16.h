@@ -245,6 +245,11 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define HTSYSMENU 3
 #define HTBORDER 18
 
+// WM_MOUSEACTIVATE's answers.
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+
 #define SC_CLOSE 0xF060
 #define SC_SCREENSAVE 0xF140
 
@@ -790,15 +795,110 @@ typedef struct tagDLGTEMPLATE16 {
 
 #define RT_DIALOG MAKEINTRESOURCE(5)
 
+#define RT_VERSION MAKEINTRESOURCE(16)
+
 typedef struct tagRESOURCE16 {
-    LPCSTR lpszType;  // RT_DIALOG
-    LPCSTR lpszName;
-    const void* lpData;  // a DLGTEMPLATE16 for RT_DIALOG
+    LPCSTR lpszType;  // RT_DIALOG or RT_VERSION
+    LPCSTR lpszName;  // a name, or MAKEINTRESOURCE(ordinal)
+    const void* lpData;  // a DLGTEMPLATE16 for RT_DIALOG, a VERSIONINFO16 for RT_VERSION
 } RESOURCE16;
 
 // The module's resource directory, ended by an entry with no name. The program's resources
 // define it; the host finds dialog templates in it by name.
 extern const RESOURCE16 ModuleResources[];
+
+// The version block, declared as a resource script's VERSIONINFO statement states it: the
+// fixed part, one string table and the translation. The host lays it out in the 16-bit
+// version-resource format (VS_VERSION_INFO, VS_FIXEDFILEINFO, StringFileInfo, VarFileInfo).
+#define VS_VERSION_INFO 1
+#define VS_FFI_SIGNATURE 0xFEEF04BDL
+#define VS_FFI_STRUCVERSION 0x00010000L
+#define VS_FFI_FILEFLAGSMASK 0x0000003FL
+#define VS_FF_DEBUG 0x00000001L
+#define VS_FF_PRERELEASE 0x00000002L
+#define VS_FF_PATCHED 0x00000004L
+#define VS_FF_PRIVATEBUILD 0x00000008L
+#define VS_FF_INFOINFERRED 0x00000010L
+#define VS_FF_SPECIALBUILD 0x00000020L
+#define VOS_UNKNOWN 0x00000000L
+#define VOS_DOS 0x00010000L
+#define VOS__WINDOWS16 0x00000001L
+#define VOS_DOS_WINDOWS16 0x00010001L
+#define VFT_UNKNOWN 0x00000000L
+#define VFT_APP 0x00000001L
+#define VFT_DLL 0x00000002L
+#define VFT2_UNKNOWN 0x00000000L
+
+typedef struct tagVS_FIXEDFILEINFO {
+    DWORD dwSignature;
+    DWORD dwStrucVersion;
+    DWORD dwFileVersionMS;
+    DWORD dwFileVersionLS;
+    DWORD dwProductVersionMS;
+    DWORD dwProductVersionLS;
+    DWORD dwFileFlagsMask;
+    DWORD dwFileFlags;
+    DWORD dwFileOS;
+    DWORD dwFileType;
+    DWORD dwFileSubtype;
+    DWORD dwFileDateMS;
+    DWORD dwFileDateLS;
+} VS_FIXEDFILEINFO;
+
+typedef struct tagVERSIONSTRING16 {
+    LPCSTR lpszKey;    // VALUE "CompanyName", ...
+    LPCSTR lpszValue;  // ... "Tamrex"
+} VERSIONSTRING16;
+
+typedef struct tagVERSIONINFO16 {
+    WORD wFileVersion[4];     // FILEVERSION 1,1,0,0
+    WORD wProductVersion[4];  // PRODUCTVERSION
+    DWORD dwFileFlagsMask;    // FILEFLAGSMASK
+    DWORD dwFileFlags;        // FILEFLAGS
+    DWORD dwFileOS;           // FILEOS
+    DWORD dwFileType;         // FILETYPE
+    DWORD dwFileSubtype;      // FILESUBTYPE
+    LPCSTR lpszStringTable;   // BLOCK "StringFileInfo" / BLOCK "040904E4"
+    const VERSIONSTRING16* lpStrings;  // its VALUE lines, ended by an entry with no key
+    WORD wLanguage;           // BLOCK "VarFileInfo" / VALUE "Translation", language,
+    WORD wCodePage;           // code page
+} VERSIONINFO16;
+
+// Reading a file's version block (VER). The size is 0 when the file has none.
+DWORD WINAPI GetFileVersionInfoSize(LPCSTR lpszFileName, DWORD FAR* lpdwHandle);
+BOOL WINAPI GetFileVersionInfo(LPCSTR lpszFileName, DWORD dwHandle, DWORD cbBuf, void FAR* lpvData);
+BOOL WINAPI VerQueryValue(const void FAR* lpvBlock, LPCSTR lpszSubBlock, void FAR* FAR* lplpBuffer,
+                          UINT FAR* lpcb);
+
+// The module definition, as a module-definition (.DEF) file states it: NAME, DESCRIPTION,
+// EXETYPE, the code and data attributes, HEAPSIZE, STACKSIZE and EXPORTS. The host hands
+// only exported procedures on to the rest of the system; the build carries the definition
+// and the resources in the executable, where tools read them without running it.
+typedef struct tagEXPORT16 {
+    LPCSTR lpszName;  // SCREENSAVERPROC
+    WORD wOrdinal;    // @1
+    FARPROC lpfn;     // the procedure the name stands for
+} EXPORT16;
+
+#define EXETYPE_WINDOWS 2          // EXETYPE WINDOWS
+#define MODULE_DATA_SINGLE 0x0001  // DATA SINGLE: one data segment for every instance
+#define MODULE_DATA_MULTIPLE 0x0002  // DATA MULTIPLE: a data segment per instance
+#define MODULE_PROTMODE 0x0008     // PROTMODE: runs in protected mode only
+
+typedef struct tagMODULEDEF16 {
+    LPCSTR lpszName;              // NAME
+    LPCSTR lpszDescription;       // DESCRIPTION
+    WORD wExeType;                // EXETYPE
+    WORD wExpectedVersion;        // the Windows version it needs, 0x030A for 3.10
+    WORD wFlags;                  // PROTMODE, DATA SINGLE or MULTIPLE
+    WORD wHeapSize;               // HEAPSIZE
+    WORD wStackSize;              // STACKSIZE
+    const EXPORT16* lpExports;    // EXPORTS, ended by an entry with no name
+    const RESOURCE16* lpResources;  // the resource directory
+} MODULEDEF16;
+
+// The program's module definition. The host runs the program as this module.
+extern const MODULEDEF16 ModuleDefinition;
 
 // ---------------------------------------------------------------------------------------
 // GDI

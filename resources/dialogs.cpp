@@ -77,5 +77,6 @@ const RESOURCE16 ModuleResources[] = {
     {RT_DIALOG, "DLG_CHANGEPASSWORD", &ChangePasswordDlg},
     {RT_DIALOG, "DLG_ENTERPASSWORD", &EnterPassword},
     {RT_DIALOG, "DLG_SCRNSAVECONFIGURE", &Configure},
+    {RT_VERSION, MAKEINTRESOURCE(VS_VERSION_INFO), &VersionInfo},
     {0, 0, 0},
 };

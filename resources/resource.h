@@ -1,6 +1,8 @@
 /* Control identifiers of the dialog templates, shared by the templates and the dialog
-   procedures. */
+   procedures, and the resources other files refer to. */
 #pragma once
+
+#include "host/win16.h"
 
 /* DLG_SCRNSAVECONFIGURE */
 #define IDC_SPEEDBAR 200
@@ -16,3 +18,6 @@
 #define IDC_NEWPW 202
 #define IDC_RETYPEPW 203
 #define IDC_PWHELP 204
+
+/* The version block (version.cpp), resource 1. */
+extern const VERSIONINFO16 VersionInfo;

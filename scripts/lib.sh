@@ -33,7 +33,8 @@ VORN_PACKAGES=(
 # for the end-to-end tests; xautolock for the test of the saver started by an X11 idle
 # daemon; openbox, the window manager the lock is tested under; a headless sway (with grim for
 # screenshots, wtype for keys, swayidle) and Xwayland and xrandr for the tests on Wayland and
-# on several monitors.
+# on several monitors; weston, whose headless back end has no input seat, for the saver's
+# refusal of such a compositor.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -50,6 +51,14 @@ VORN_TEST_PACKAGES=(
     xwayland
     x11-xserver-utils
     openbox
+    weston
+)
+
+# The profile fuzz target (scripts/fuzz, run by scripts/test) is built with clang 14 and
+# libFuzzer, which Debian ships in libclang-rt-14-dev.
+VORN_FUZZ_PACKAGES=(
+    clang-14
+    libclang-rt-14-dev
 )
 
 # Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,
@@ -135,7 +144,7 @@ vorn_install_packages() {
 }
 
 vorn_install_test_packages() {
-    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}"
+    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}" "${VORN_FUZZ_PACKAGES[@]}"
 }
 
 vorn_install_bench_packages() {

@@ -28,7 +28,14 @@ struct Parsed {
     std::string_view value;  // key lines: the value, blanks removed
 };
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 Parsed parse(std::string_view text) {
+    // A byte-order mark is skipped at the start of any line, not just the file's first:
+    // so a line keeps its meaning when an edit takes away the lines above it.
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     const std::string_view line = trim(text);
     if (line.empty()) {
         return {LineKind::Blank, {}, {}};
@@ -80,8 +87,6 @@ std::string stored(std::string_view value) {
     return joined({"\"", value, "\""});
 }
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool has_line_break(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 }  // namespace
@@ -98,7 +103,11 @@ IniDocument::IniDocument(std::string_view bytes) {
     while (start < bytes.size()) {
         const size_t lf = bytes.find('\n', start);
         if (lf == std::string_view::npos) {
-            m_lines.push_back({std::string(bytes.substr(start)), {}});
+            // A file that stops after a CR has that CR as its last line's end, so a line
+            // put after it cannot turn it into a CRLF and change the value before it.
+            std::string_view last = bytes.substr(start);
+            const bool cr = last.back() == '\r';
+            m_lines.push_back({std::string(cr ? last.substr(0, last.size() - 1) : last), cr ? "\r" : ""});
             break;
         }
         const bool crlf = lf > start && bytes[lf - 1] == '\r';
@@ -214,9 +223,17 @@ std::optional<std::vector<std::string>> IniDocument::keys(std::string_view secti
     return names;
 }
 
+void IniDocument::end_line(Line& line) const {
+    if (line.ending.empty()) {
+        line.ending = m_newline;
+    } else if (line.ending == "\r") {
+        line.ending = "\r\n";
+    }
+}
+
 void IniDocument::end_last_line() {
-    if (!m_lines.empty() && m_lines.back().ending.empty()) {
-        m_lines.back().ending = m_newline;
+    if (!m_lines.empty()) {
+        end_line(m_lines.back());
     }
 }
 
@@ -252,9 +269,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
             last = i;
         }
     }
-    if (m_lines[last].ending.empty()) {
-        m_lines[last].ending = m_newline;
-    }
+    end_line(m_lines[last]);
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(last + 1),
                    Line{joined({key_name, "=", stored(value)}), m_newline});
     return true;
@@ -311,6 +326,9 @@ std::string IniDocument::unsafe_edit(std::string_view section, std::optional<std
         }
         if (key_name.front() == '[' || key_name.front() == ';') {
             return "the key starts with '[' or ';'";
+        }
+        if (key_name.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+            return "the key starts with a byte-order mark";
         }
     }
     if (value && has_line_break(*value)) {

@@ -60,12 +60,14 @@ public:
 private:
     struct Line {
         std::string text;    // without its line end
-        std::string ending;  // "\r\n", "\n", or empty for a last line that has none
+        std::string ending;  // "\r\n", "\n"; for the last line also "\r" or none
     };
 
     std::optional<size_t> find_section(std::string_view section) const;
     size_t section_end(size_t header) const;
     std::optional<size_t> find_key(size_t header, std::string_view key) const;
+    // Gives a line that has no line end (or only a CR, at the end of the file) a whole one.
+    void end_line(Line& line) const;
     void end_last_line();
 
     std::vector<Line> m_lines;

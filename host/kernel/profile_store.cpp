@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 
@@ -80,6 +84,44 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
+// A blocking flock cannot be given a time limit, so it is made on a thread of its own while
+// the caller waits for it with one. A wait given up on leaves the thread to take the lock
+// whenever the holder lets go and drop it again at once, closing `fd`; the caller must
+// then not touch `fd`. Gives 0 with the lock held, ETIMEDOUT, or flock's error (and then
+// `fd` is closed too).
+int wait_for_lock(int fd, std::chrono::milliseconds limit) {
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool abandoned = false;
+        int reason = 0;
+    };
+    auto wait = std::make_shared<Wait>();
+    std::thread([wait, fd] {
+        int reason = 0;
+        while (flock(fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                reason = errno;
+                break;
+            }
+        }
+        std::lock_guard<std::mutex> hold(wait->mutex);
+        if (wait->abandoned || reason != 0) {
+            close(fd);
+        }
+        wait->finished = true;
+        wait->reason = reason;
+        wait->done.notify_one();
+    }).detach();
+    std::unique_lock<std::mutex> hold(wait->mutex);
+    if (!wait->done.wait_for(hold, limit, [&] { return wait->finished; })) {
+        wait->abandoned = true;
+        return ETIMEDOUT;
+    }
+    return wait->reason;
+}
+
 }  // namespace
 
 ProfileFile read_profile_file(const std::filesystem::path& path) {
@@ -119,30 +161,26 @@ ProfileFile read_profile_file(const std::filesystem::path& path) {
         file.group = info.st_gid;
         file.device = info.st_dev;
         file.inode = info.st_ino;
-        // One byte past the limit is asked for, to tell a file that has grown over it since
-        // the look above from one that ends exactly there.
-        file.bytes.resize(kProfileLimit + 1);
-        size_t got = 0;
-        while (got < file.bytes.size()) {
-            const ssize_t n = read(fd, file.bytes.data() + got, file.bytes.size() - got);
+        // Read in chunks until the end, or until the file turns out to have grown over the
+        // limit since the look above; the memory taken follows the file's real size.
+        file.bytes.reserve(static_cast<size_t>(info.st_size));
+        char chunk[8192];
+        for (;;) {
+            const ssize_t n = read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
             if (n < 0) {
-                file = refused(std::strerror(errno));
+                file = refused(std::strerror(errno), &info);
                 break;
             }
             if (n == 0) {
                 break;
             }
-            got += static_cast<size_t>(n);
-        }
-        if (file.state == ProfileFile::State::Read) {
-            if (got > kProfileLimit) {
+            file.bytes.append(chunk, static_cast<size_t>(n));
+            if (file.bytes.size() > kProfileLimit) {
                 file = refused(over_limit_reason(), &info);
-            } else {
-                file.bytes.resize(got);
-                file.bytes.shrink_to_fit();
+                break;
             }
         }
     }
@@ -171,7 +209,8 @@ std::filesystem::path ProfileWriteLock::lock_path(const std::filesystem::path& t
     return folder_of(target) / name;
 }
 
-std::optional<ProfileWriteLock> ProfileWriteLock::take(const std::filesystem::path& target, std::string& error) {
+std::optional<ProfileWriteLock> ProfileWriteLock::take(const std::filesystem::path& target, std::string& error,
+                                                       std::chrono::milliseconds limit) {
     const std::filesystem::path path = lock_path(target);
     // The lock file is never followed through a link (it could lead anywhere), and it is
     // only ever opened for reading, which is all flock needs: whoever may read the profile
@@ -201,12 +240,22 @@ std::optional<ProfileWriteLock> ProfileWriteLock::take(const std::filesystem::pa
                                 : "cannot open the writers' lock " + path.filename().string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            error = "cannot lock " + path.filename().string() + ": " + std::strerror(errno);
-            close(fd);
-            return std::nullopt;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return ProfileWriteLock(fd);
+    }
+    if (errno != EWOULDBLOCK) {
+        error = "cannot lock " + path.filename().string() + ": " + std::strerror(errno);
+        close(fd);
+        return std::nullopt;
+    }
+    if (const int reason = wait_for_lock(fd, limit); reason != 0) {
+        if (reason == ETIMEDOUT) {
+            error = "another program has held the writers' lock " + path.filename().string() + " for " +
+                    std::to_string(limit.count()) + " ms";
+        } else {
+            error = "cannot lock " + path.filename().string() + ": " + std::strerror(reason);
         }
+        return std::nullopt;
     }
     return ProfileWriteLock(fd);
 }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -46,11 +47,12 @@ std::optional<std::string> unwritable_reason(const std::filesystem::path& path);
 // opened it just before lock a file no one else sees.
 class ProfileWriteLock {
 public:
-    // Waits for the lock of `target`; nullopt with the reason in `error` when the lock file
-    // cannot be opened.
-    // FIXME: the wait has no time limit, so a writer stopped while it holds the lock holds
-    // up every other writer until it goes on or ends.
-    static std::optional<ProfileWriteLock> take(const std::filesystem::path& target, std::string& error);
+    // Waits up to `limit` for the lock of `target`; nullopt with the reason in `error` when
+    // the lock file cannot be opened or another writer holds the lock all that time (one
+    // that was stopped, say). Waiting writers queue in the kernel, so a busy writer cannot
+    // keep another out by taking the lock again at once.
+    static std::optional<ProfileWriteLock> take(const std::filesystem::path& target, std::string& error,
+                                                std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     ProfileWriteLock(ProfileWriteLock&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
     ProfileWriteLock(const ProfileWriteLock&) = delete;
@@ -79,6 +81,8 @@ struct FileKeeping {
 // Writes `bytes` to a temporary file beside `target`, gives it `keep`'s mode and owner,
 // flushes it and renames it over `target`. On failure the temporary file is removed,
 // `target` is untouched and `error` says why.
+// FIXME: a rename gives the profile a new inode, so a second hard link to the old file keeps
+// the old contents, and extended attributes and ACLs of the old file are not carried over.
 bool replace_profile_file(const std::filesystem::path& target, const std::string& bytes, const FileKeeping& keep,
                           std::string& error);
 

@@ -1,6 +1,7 @@
 // The dialog calls of win16.h: argument checks and Windows' failure values around the
 // dialog manager.
 #include <cstring>
+#include <string>
 
 #include "host/runtime.h"
 #include "host/user/dialog.h"
@@ -16,11 +17,22 @@ host::DialogState* dialog(HWND hDlg) {
     return rt ? rt->windows().state_of<host::DialogState>(hDlg) : nullptr;
 }
 
+// A template's name as a report gives it: "NAME", or #7 for an ordinal.
+std::string template_label(LPCSTR name) {
+    const uintptr_t value = reinterpret_cast<uintptr_t>(name);
+    std::string label(1, value <= 0xFFFF ? '#' : '"');
+    if (value <= 0xFFFF) return label.append(std::to_string(value));
+    return label.append(name).append(1, '"');
+}
+
 }  // namespace
 
 int WINAPI DialogBox(HINSTANCE, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgprc) {
     host::Runtime* rt = current_runtime();
     if (!rt) return -1;
+    if (dlgprc && !rt->module().check_exported(reinterpret_cast<FARPROC>(dlgprc), "DialogBox",
+                                               "the dialog procedure of " + template_label(lpszDlgTemp)))
+        return -1;
     const DLGTEMPLATE16* t = host::find_dialog_template(lpszDlgTemp);
     if (!t) return -1;
     return host::run_modal_dialog(*rt, host::layout_from_template(*t), hwndOwner, dlgprc, 0);

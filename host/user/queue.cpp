@@ -232,6 +232,17 @@ bool MessageQueue::route_mouse_message(MSG& msg) {
         msg.hwnd = target;
         msg.lParam = MAKELPARAM(p.x - t->client.left, p.y - t->client.top);
     }
+    bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN;
+    HWND top = wm.top_level_of(msg.hwnd);
+    if (press && top && top != wm.active()) {
+        // A press on another top-level window (its caption, its background or a control)
+        // activates it first, unless the window answers MA_NOACTIVATE.
+        // FIXME: MA_ACTIVATEANDEAT activates but does not swallow the press.
+        Window* w = wm.get(msg.hwnd);
+        LRESULT answer = m_runtime.call_window_proc(w->proc, msg.hwnd, WM_MOUSEACTIVATE, top, MAKELPARAM(hit, msg.message));
+        if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && wm.get(top)) wm.activate(top);
+        if (!wm.get(msg.hwnd)) return false;
+    }
     if (Window* w = wm.get(msg.hwnd))
         m_runtime.call_window_proc(w->proc, msg.hwnd, WM_SETCURSOR, msg.hwnd, MAKELPARAM(hit, msg.message));
     return wm.get(msg.hwnd) != nullptr;

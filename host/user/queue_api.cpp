@@ -71,6 +71,8 @@ BOOL WINAPI WaitMessage(void) {
 UINT WINAPI SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc) {
     host::Runtime* rt = current_runtime();
     if (!rt || (hwnd && !rt->windows().get(hwnd))) return 0;
+    if (tmprc && !rt->module().check_exported(reinterpret_cast<FARPROC>(tmprc), "SetTimer", "the timer procedure"))
+        return 0;
     return rt->timers().set(hwnd, idTimer, uTimeout, tmprc, rt->clock().now_ms());
 }
 

@@ -1,5 +1,7 @@
 // The window calls of win16.h (classes, creation and destruction, showing, rectangles and
 // text): argument checks and Windows' failure values around the window manager.
+#include <string>
+
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "host/win16.h"
@@ -24,7 +26,13 @@ RECT to_rect(const Rect& r) {
 
 BOOL WINAPI RegisterClass(const WNDCLASS FAR* lpwc) {
     host::Runtime* rt = current_runtime();
-    return rt && lpwc && rt->windows().register_class(*lpwc) ? TRUE : FALSE;
+    if (!rt || !lpwc) return FALSE;
+    const std::string what = std::string("the window procedure of class \"") +
+                             (lpwc->lpszClassName ? lpwc->lpszClassName : "") + "\"";
+    if (!lpwc->lpfnWndProc ||
+        !rt->module().check_exported(reinterpret_cast<FARPROC>(lpwc->lpfnWndProc), "RegisterClass", what))
+        return FALSE;
+    return rt->windows().register_class(*lpwc) ? TRUE : FALSE;
 }
 
 BOOL WINAPI UnregisterClass(LPCSTR lpszClassName, HINSTANCE) {

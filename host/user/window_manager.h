@@ -43,7 +43,8 @@ struct WindowState {
 
 // One window. window_lifetime.cpp keeps what the window is (class, procedure, styles, text,
 // family, rectangles, the destroying mark), window_regions.cpp its update area, pending
-// erase and pending frame; a built-in class keeps its own state in `state`, never in fields of this record.
+// erase and pending frame; a built-in class keeps its own state in `state`, never in
+// fields of this record.
 struct Window {
     HWND hwnd = 0;
     const WindowClass* cls = nullptr;

@@ -135,10 +135,14 @@ Environment Sway::client_environment(Environment base) const {
     return base;
 }
 
-int Sway::run_client(const std::string& program, const std::vector<std::string>& args) const {
+std::unique_ptr<ChildProcess> Sway::start_client(const std::string& program, const std::vector<std::string>& args) const {
     std::string error;
-    auto client = ChildProcess::spawn(find_program(program), args, client_environment(current_environment()),
-                                      m_home.path() + "/client-stderr", error);
+    return ChildProcess::spawn(find_program(program), args, client_environment(current_environment()),
+                               m_home.path() + "/client-stderr-" + program, error);
+}
+
+int Sway::run_client(const std::string& program, const std::vector<std::string>& args) const {
+    auto client = start_client(program, args);
     if (!client) return 127;
     const std::optional<int> code = client->wait_exit(10s);
     return code ? *code : 124;

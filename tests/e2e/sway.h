@@ -41,6 +41,8 @@ public:
     bool tap_key(const std::string& key) const;
     // Runs `program` with `args` as a client of this compositor and waits for it; its exit code.
     int run_client(const std::string& program, const std::vector<std::string>& args) const;
+    // Starts it and leaves it running; nullptr when it could not be started.
+    std::unique_ptr<ChildProcess> start_client(const std::string& program, const std::vector<std::string>& args) const;
 
 private:
     Sway() = default;

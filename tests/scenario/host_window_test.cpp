@@ -9,6 +9,7 @@
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "tests/support/scenario.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ LRESULT CALLBACK TestWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+const test::TestModule module({TEST_EXPORT(TestWndProc)});
+
 int PASCAL HostWindowMain(HINSTANCE hinst, HINSTANCE, LPSTR, int) {
     WNDCLASS wc{};
     wc.lpfnWndProc = TestWndProc;
@@ -50,6 +53,7 @@ int PASCAL HostWindowMain(HINSTANCE hinst, HINSTANCE, LPSTR, int) {
 
 TEST(HostWindow, OutlivesWinMainUntilClosedAndTheLockIsFreedAtOnce) {
     test::Scenario s;
+    s.set_module(module.definition());
     s.set_entry(HostWindowMain);
     std::string windir = s.windir().string();
     g_windir = windir.c_str();
@@ -79,6 +83,7 @@ TEST(HostWindow, OutlivesWinMainUntilClosedAndTheLockIsFreedAtOnce) {
 
 TEST(HostWindow, AChildCannotBeAdopted) {
     test::Scenario s;
+    s.set_module(module.definition());
     s.set_entry([](HINSTANCE hinst, HINSTANCE, LPSTR, int) -> int {
         WNDCLASS wc{};
         wc.lpfnWndProc = TestWndProc;

@@ -63,6 +63,7 @@ int Scenario::run(const std::string& tail, host::Presentation presentation) {
     host::Runtime runtime(m_display, presentation, m_display.screen_size());
     m_runtime = &runtime;
     if (m_entry) runtime.set_entry(m_entry);
+    if (m_module) runtime.set_module(*m_module);
     runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM l) { m_messages.push_back({h, m, w, l}); });
     int code = runtime.run_program(tail);
     m_at_program_end = runtime.at_program_end();

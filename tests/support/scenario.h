@@ -37,6 +37,9 @@ public:
 
     // Runs this entry point instead of the program's WinMain.
     void set_entry(host::Runtime::ProgramEntry entry) { m_entry = entry; }
+    // Runs a module of the test's own (with the procedures its entry hands the host) in
+    // place of the program's.
+    void set_module(const MODULEDEF16& definition) { m_module = &definition; }
 
     // While the run is going: the runtime (for windows and queue), or nullptr.
     host::Runtime* runtime() const { return m_runtime; }
@@ -57,6 +60,7 @@ private:
     std::filesystem::path m_windir;
     host::Runtime* m_runtime = nullptr;
     host::Runtime::ProgramEntry m_entry = nullptr;
+    const MODULEDEF16* m_module = nullptr;
     MessageLog m_messages;
     host::Accounting m_at_program_end;
 };

@@ -10,6 +10,7 @@
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -52,11 +53,13 @@ struct Outcome {
     std::vector<std::string> events;
 };
 
+const test::TestModule module({TEST_EXPORT(ControlsProc)}, resources);
+
 Outcome run(const std::function<void(InputScript&, HWND&)>& act, int limit = 0) {
     InputScript script;
     host::MemoryDisplay display({640, 480}, script);
     host::Runtime runtime(display, host::Presentation::Windowed);
-    runtime.set_resources(resources);
+    runtime.set_module(module.definition());
     Outcome out;
     g_limit = limit;
     g_events = &out.events;

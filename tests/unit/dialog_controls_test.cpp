@@ -14,6 +14,7 @@
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "tests/support/golden.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -54,10 +55,12 @@ std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> g_inner;
 BOOL CALLBACK OuterProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_outer ? g_outer(h, m, w, l) : FALSE; }
 BOOL CALLBACK InnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_inner ? g_inner(h, m, w, l) : FALSE; }
 
+const test::TestModule module({TEST_EXPORT(OuterProc), TEST_EXPORT(InnerProc)}, resources);
+
 class DialogControlsTest : public testing::Test {
 protected:
     DialogControlsTest() : display({640, 480}, script), runtime(display, host::Presentation::Windowed) {
-        runtime.set_resources(resources);
+        runtime.set_module(module.definition());
     }
     ~DialogControlsTest() override {
         g_outer = nullptr;

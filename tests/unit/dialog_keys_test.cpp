@@ -10,6 +10,7 @@
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -49,11 +50,13 @@ struct Outcome {
     std::string name;
 };
 
+const test::TestModule module({TEST_EXPORT(KeysProc)}, resources);
+
 Outcome run_keys(const std::function<void(InputScript&)>& keys) {
     InputScript script;
     host::MemoryDisplay display({640, 480}, script);
     host::Runtime runtime(display, host::Presentation::Windowed);
-    runtime.set_resources(resources);
+    runtime.set_module(module.definition());
     Outcome out;
     g_commands = &out.commands;
     script.at(10);
@@ -122,7 +125,7 @@ TEST(DialogKeys, AMissingTemplateGivesMinusOne) {
     InputScript script;
     host::MemoryDisplay display({640, 480}, script);
     host::Runtime runtime(display, host::Presentation::Windowed);
-    runtime.set_resources(resources);
+    runtime.set_module(module.definition());
     EXPECT_EQ(DialogBox(0, "NO_SUCH_DIALOG", 0, KeysProc), -1);
     EXPECT_EQ(runtime.windows().count(), 0);
 }

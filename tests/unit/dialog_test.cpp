@@ -10,6 +10,7 @@
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "tests/support/message_log.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ BOOL CALLBACK TestDialogProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_dial
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
+const test::TestModule module({TEST_EXPORT(TestDialogProc), TEST_EXPORT(OwnerProc)}, resources);
+
 class DialogTest : public testing::Test {
 protected:
     DialogTest() : display({640, 480}, script), runtime(display, host::Presentation::Windowed) {
-        runtime.set_resources(resources);
+        runtime.set_module(module.definition());
         runtime.set_message_hook([this](HWND h, UINT m, WPARAM w, LPARAM l) { log.push_back({h, m, w, l}); });
         WNDCLASS wc{};
         wc.lpfnWndProc = OwnerProc;
@@ -126,7 +129,9 @@ TEST_F(DialogTest, ASystemModalDialogTakesAllInput) {
             if (m == WM_COMMAND) EndDialog(h, 1);
             return m == WM_INITDIALOG || m == WM_COMMAND;
         };
-        script.wait(10).move_to(500, 200).click().wait(10).key(VK_RETURN);
+        // The click on the other window activates it when it may; one on the dialog's
+        // caption (at 150, 98 less its frame) brings the dialog back for the Enter.
+        script.wait(10).move_to(500, 200).click().wait(10).move_to(170, 80).click().wait(10).key(VK_RETURN);
         EXPECT_EQ(DialogBox(0, name, 0, TestDialogProc), 1);
         bool clicked = at(other, WM_LBUTTONDOWN) >= 0;
         EXPECT_EQ(clicked, std::string(name) == "PLAIN");

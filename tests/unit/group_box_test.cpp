@@ -11,6 +11,7 @@
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "tests/support/golden.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -50,10 +51,12 @@ Rect window_rect(HWND hwnd) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+const test::TestModule module({TEST_EXPORT(StackedProc)}, resources);
+
 class GroupBox : public testing::Test {
 protected:
     GroupBox() : display({400, 300}, script), runtime(display, host::Presentation::Windowed, {400, 300}) {
-        runtime.set_resources(resources);
+        runtime.set_module(module.definition());
         runtime.set_message_hook([this](HWND h, UINT m, WPARAM, LPARAM) { received.push_back({h, m}); });
         g_seen = {};
     }

@@ -18,6 +18,7 @@
 #include "host/user/window_manager.h"
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -99,6 +100,9 @@ TEST(HelpFile, TheHostsOwnFileHasItsTopics) {
 
 LRESULT CALLBACK AskerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
 
+BOOL CALLBACK AskingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM);
+const test::TestModule asker_module({TEST_EXPORT(AskerProc), TEST_EXPORT(AskingProc)});
+
 // A program window or two asking for help, on a fresh Windows directory.
 class WinHelpTest : public testing::Test {
 protected:
@@ -106,6 +110,7 @@ protected:
         : windir(test::make_temp_dir("vorn-help")), display({640, 480}, script),
           runtime(display, host::Presentation::Windowed) {
         setenv("WIN16_WINDIR", windir.c_str(), 1);
+        runtime.set_module(asker_module.definition());
         WNDCLASS wc{};
         wc.lpfnWndProc = AskerProc;
         wc.lpszClassName = "Asker";
@@ -300,15 +305,17 @@ TEST_F(WinHelpTest, FromAModalDialogHelpAndItsBoxLeaveTheDialogWorking) {
     script.key_down(VK_MENU).key(VK_F4).key_up(VK_MENU).wait(5).call(note);
     // Help again, then the dialog's Cancel tells the help it is no longer needed.
     script.key_down(VK_MENU).key('H', 'h').key_up(VK_MENU).wait(5).call(note);
-    script.call([&] { SetActiveWindow(dlg); }).wait(5).key(VK_ESCAPE);
+    // A click on the dialog's caption brings it back in front of the help.
+    script.move_to(40, 10).click().wait(5).call(note).key(VK_ESCAPE);
     EXPECT_EQ(DialogBox(0, "ASKING", asker, AskingProc), 0);
     g_asked = nullptr;
     EXPECT_EQ(asked, (std::vector<std::string>{"refused", "shown", "shown"}));
-    ASSERT_EQ(seen.size(), 6u);
+    ASSERT_EQ(seen.size(), 7u);
     EXPECT_TRUE(seen[1].box && seen[1].active != dlg) << "the box is up and active";
     EXPECT_TRUE(!seen[2].box && seen[2].active == dlg) << "closed, the dialog is active again";
     EXPECT_TRUE(seen[3].help && seen[3].active == seen[3].help) << "the help window is up and active";
     EXPECT_TRUE(!seen[4].help && seen[4].active == dlg) << "Alt+F4 closed the help, not the dialog";
     EXPECT_TRUE(seen[5].help);
+    EXPECT_TRUE(seen[6].help && seen[6].active == dlg) << "a click on its caption activated the dialog";
     EXPECT_EQ(help(), 0) << "the dialog's HELP_QUIT closed it";
 }

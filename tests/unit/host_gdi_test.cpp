@@ -5,6 +5,7 @@
 #include "host/accounting.h"
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -12,9 +13,12 @@ LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+const test::TestModule module({TEST_EXPORT(PlainProc)});
+
 class GdiTest : public testing::Test {
 protected:
     GdiTest() : display({40, 30}, script), runtime(display, host::Presentation::FullScreen) {
+        runtime.set_module(module.definition());
         WNDCLASS wc{};
         wc.lpfnWndProc = PlainProc;
         wc.lpszClassName = "GdiTest";

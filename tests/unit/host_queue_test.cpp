@@ -8,6 +8,7 @@
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
 #include "tests/support/message_log.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -20,9 +21,13 @@ LRESULT CALLBACK LoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+const test::TestModule module({TEST_EXPORT(LoggingProc)});
+
 class QueueTest : public testing::Test {
 protected:
-    QueueTest() : display({100, 100}, script), runtime(display, host::Presentation::FullScreen) {}
+    QueueTest() : display({100, 100}, script), runtime(display, host::Presentation::FullScreen) {
+        runtime.set_module(module.definition());
+    }
 
     HWND make_window() {
         WNDCLASS wc{};

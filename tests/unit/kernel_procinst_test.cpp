@@ -5,20 +5,27 @@
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
 #include "host/win16.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
-// The runtime keeps the counts; its display is never opened.
+void first_procedure() {}
+void second_procedure() {}
+
+const test::TestModule module({TEST_EXPORT(first_procedure), TEST_EXPORT(second_procedure)});
+
+// The runtime keeps the counts; its display is never opened. Instances are made of the
+// running module's exports.
 class KernelProcInstance : public testing::Test {
 protected:
-    KernelProcInstance() : display({64, 48}, script), runtime(display, host::Presentation::Windowed) {}
+    KernelProcInstance() : display({64, 64}, script), runtime(display, host::Presentation::FullScreen) {
+        runtime.set_module(module.definition());
+    }
+
     host::InputScript script;
     host::MemoryDisplay display;
     host::Runtime runtime;
 };
-
-void first_procedure() {}
-void second_procedure() {}
 
 TEST_F(KernelProcInstance, CountsUntilEachInstanceIsFreed) {
     const int start = runtime.accounting().proc_instances;

@@ -1,7 +1,9 @@
 // The profile file under stress: files that are no profile, modes and owners, writers that
 // run at once or are killed half-way, and the temporary files they leave.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -240,6 +242,30 @@ TEST_F(ProfileStore, TheNextWriterRemovesTemporariesLeftBehind) {
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", "TEST.INI")) << error_text();
     EXPECT_EQ(leftovers(), (std::vector<std::string>{".OTHER.INI.tmp-a1B2c3", ".TEST.INI.tmp-a1B2c3x", ".TEST.INI.tmp-folder",
                                                      ".TEST.INI.tmp-short", "TEST.INI.tmp-a1B2c3"}));
+}
+
+// A writer that holds the lock for too long (stopped, say) makes the others give up with a
+// reason instead of hanging; once it lets go, they get the lock, even the one that gave up
+// has not kept it.
+TEST_F(ProfileStore, AWriterGivesUpOnALockHeldTooLong) {
+    put("[S]\nk=1\n");
+    const fs::path lock = host::ProfileWriteLock::lock_path(m_ini);
+    const int holder = open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(host::ProfileWriteLock::take(m_ini, error, std::chrono::milliseconds(200)).has_value());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+    EXPECT_EQ(error, "another program has held the writers' lock .TEST.INI.lock for 200 ms");
+    close(holder);
+    error.clear();
+    {
+        const auto taken = host::ProfileWriteLock::take(m_ini, error, std::chrono::seconds(5));
+        EXPECT_TRUE(taken.has_value()) << error;
+    }
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", "TEST.INI")) << error_text();
+    EXPECT_EQ(get(), "[S]\nk=2\n");
 }
 
 // Runs `body` in a child process; its exit code is what `body` returns.

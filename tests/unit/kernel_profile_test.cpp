@@ -127,6 +127,8 @@ const ReadCase kReadCases[] = {
     {34, "\xEF\xBB\xBF[Screen]\r\nSpeed=5\r\n", "Screen", "Speed", 64, "5", 5},
     {35, "\xEF\xBB\xBF\r\n; note\r\n[Screen]\r\nSpeed=6\r\n", "Screen", "Speed", 64, "6", 6},
     {36, "[Screen]\r\nSpeed=\xEF\xBB\xBF" "7\r\n", "Screen", "Speed", 64, "\xEF\xBB\xBF" "7", 0},
+    // A file that stops after a CR: the CR ends the line.
+    {37, "[Screen]\nSpeed=9\r", "Screen", "Speed", 64, "9", 9},
 };
 
 TEST_F(KernelProfile, ReadingFollowsTheWindowsRules) {
@@ -292,6 +294,8 @@ TEST_F(KernelProfile, WritingChangesOnlyTheLineConcerned) {
         {23, "[A]\nx=1\n", "A", "x", "'q'", "[A]\nx=\"'q'\"\n"},
         {24, "[A]\nx=1\n", "A", "x", "q ", "[A]\nx=\"q \"\n"},
         {25, "[A]\nx=1\n", "A", "x", "\"q", "[A]\nx=\"q\n"},
+        {26, "[A]\nx=1\r", "B", "k", "v", "[A]\nx=1\r\n\n[B]\nk=v\n"},
+        {27, "[A]\nx=1\r", "A", "y", "2", "[A]\nx=1\r\ny=2\n"},
     };
     for (const WriteCase& c : cases) {
         fs::remove(m_windir / "TEST.INI");
@@ -374,6 +378,7 @@ TEST_F(KernelProfile, RefusesWritesThatWouldInjectLines) {
         {14, "   ", "Speed", "5"},
         {15, "Screen", "", "5"},
         {16, nullptr, "Speed", "5"},
+        {17, "Screen", "\xEF\xBB\xBFSpeed", "5"},
     };
     put("TEST.INI", kFixture);
     for (const RefusedCase& c : cases) {

@@ -14,6 +14,7 @@
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "tests/support/golden.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -70,9 +71,12 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // A parent window at the screen's corner with a bar of 170 x 18 pixels at (20, 20), range
 // 10..200 at 100: arrows of 18, thumb of 18, the thumb at 73..91 along the bar.
+const test::TestModule module({TEST_EXPORT(ParentProc)});
+
 class ScrollBarTest : public testing::Test {
 protected:
     ScrollBarTest() : display({640, 480}, script), runtime(display, host::Presentation::Windowed) {
+        runtime.set_module(module.definition());
         WNDCLASS wc{};
         wc.lpfnWndProc = ParentProc;
         wc.lpszClassName = "ScrollParent";
@@ -342,6 +346,7 @@ TEST(ScrollBarLook, ArrowsThumbShaftPressedAndEmpty) {
     InputScript script;
     host::MemoryDisplay display({640, 480}, script);
     host::Runtime runtime(display, host::Presentation::Windowed);
+    runtime.set_module(module.definition());
     WNDCLASS wc{};
     wc.lpfnWndProc = ParentProc;
     wc.lpszClassName = "ScrollParent";

@@ -6,6 +6,7 @@
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -26,10 +27,13 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+const test::TestModule module({TEST_EXPORT(ChildProc), TEST_EXPORT(ParentProc)});
+
 TEST(WindowLifetime, AParentDestroyedWhileItsChildIsMade) {
     host::InputScript script;
     host::MemoryDisplay display({200, 100}, script);
     host::Runtime runtime(display, host::Presentation::FullScreen);
+    runtime.set_module(module.definition());
     for (const char* name : {"Child", "Parent"}) {
         WNDCLASS wc{};
         wc.lpfnWndProc = name[0] == 'C' ? ChildProc : ParentProc;

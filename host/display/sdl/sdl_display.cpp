@@ -18,6 +18,7 @@
 #include "host/diag.h"
 #include "host/display/sdl/keymap.h"
 #include "host/display/sdl/quit_signals.h"
+#include "host/display/sdl/wayland_seat.h"
 #include "host/display/sdl/x11_lock.h"
 
 namespace host {
@@ -178,6 +179,7 @@ private:
     std::optional<InputEvent> translate(const SDL_Event& e);
     std::optional<InputEvent> window_event(const SDL_WindowEvent& e);
     bool focus_stays_with_us(const Output& losing);
+    void warn_once_if_unheld();
     // Sleeps until the desktop has something for SDL or `timeout_ms` (-1: no limit) passed;
     // false when the video subsystem is gone.
     bool sleep_for_input(int timeout_ms);
@@ -221,6 +223,7 @@ private:
     // The desktop is to be held (set_input_grab), and on X11 the lock that holds it.
     bool m_grab = false;
     std::unique_ptr<sdl::X11Lock> m_lock;
+    bool m_warned_unheld = false;
 };
 
 SdlDisplay::~SdlDisplay() {
@@ -237,6 +240,10 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     if (no_desktop_named()) {
         error = no_display_reason();
         return false;
+    }
+    if (sdl::wayland_comes_first()) {
+        error = sdl::wayland_seat_missing();
+        if (!error.empty()) return false;
     }
     // By default SDL keeps the desktop's own saver and monitor power-off from starting while
     // a window is open; a screen saver must not stop them.
@@ -442,12 +449,25 @@ void SdlDisplay::apply_input_grab() {
         return;
     }
 #endif
-    // FIXME: elsewhere (Wayland) no program can take the desktop's input. SDL's grab applies
-    // only while the window has the focus and does not say when the desktop refuses it; its
-    // mouse grab keeps the pointer inside one window, so with a window per monitor only the
-    // keyboard is asked for.
+    // Elsewhere (Wayland) no program can take the desktop's input. SDL's grab applies only
+    // while the window has the focus and does not say when the desktop refuses it, so this is
+    // a request and nothing more; its mouse grab keeps the pointer inside one window, so with a
+    // window per monitor only the keyboard is asked for.
+    if (m_grab) warn_once_if_unheld();
     if (m_outputs.size() == 1) SDL_SetWindowGrab(primary, m_grab ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowKeyboardGrab(primary, m_grab ? SDL_TRUE : SDL_FALSE);
+}
+
+// On Wayland no client can take the desktop's input for itself: the compositor decides who
+// gets keys and may switch away at any time. A saver that asks to hold the desktop is there
+// a deterrent only, and people are told so once, with what to pair it with.
+void SdlDisplay::warn_once_if_unheld() {
+    if (m_warned_unheld) return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "wayland") return;
+    m_warned_unheld = true;
+    report("on Wayland no program can hold all input, so the password only deters; pair the saver with "
+           "the compositor's own lock (on sway, swaylock)");
 }
 
 bool SdlDisplay::sleep_for_input(int timeout_ms) {

@@ -89,14 +89,16 @@ void lay_out(HWND hwnd, TextState& s) {
             y += font->metrics().height;
         }
     };
+    // A blank line after the title and after each paragraph, so that every line sits on the
+    // grid of whole lines that scrolling moves by.
     add(text::system_font(), topic->title, -1, 0);
-    y += line_step() / 2;
+    y += line_step();
     for (const Paragraph& p : topic->paragraphs) {
         if (p.jump) {
             add(body_font(), p.text, s.jumps++, *p.jump);
         } else {
             add(body_font(), p.text, -1, 0);
-            y += line_step() / 2;
+            y += line_step();
         }
     }
     s.height = y + margin;
@@ -111,7 +113,8 @@ void paint_text(Runtime& rt, HWND hwnd) {
     for (const Line& line : s->lines) {
         int y = line.y - s->top;
         int h = line.font->metrics().height;
-        if (y + h <= 0 || y >= p.client().bottom) continue;
+        // A line scrolled above the top is not shown in part in the margin.
+        if (line.y < s->top || y >= p.client().bottom) continue;
         int w = line.font->text_width(line.text);
         Rect box{margin, y, margin + w + 1, y + h};
         unsigned flags = text::DrawLeft | text::DrawSingleLine | text::DrawNoPrefix;
@@ -143,7 +146,9 @@ void update_bar(HWND hwnd, TextState& s) {
 
 void scroll_to(HWND hwnd, TextState& s, int top) {
     int before = s.top;
-    s.top = top;
+    int step = line_step();
+    // Always by whole lines, so no line is shown cut at the top.
+    s.top = top <= 0 ? 0 : (top + step - 1) / step * step;
     update_bar(hwnd, s);
     if (s.top != before) control::invalidate(hwnd);
 }
