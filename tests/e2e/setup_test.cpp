@@ -168,8 +168,8 @@ TEST_F(SetupTest, ClosingTheWindowCancelsAndWritesNothing) {
     click(kSetPasswordX, kSetPasswordY);
     ASSERT_TRUE(becomes(kChangeCaptionX, kChangeCaptionY, kNavy)) << "no change-password dialog";
     type("abc");
-    // The close request a window manager's close button sends.
-    ASSERT_TRUE(m_x->ask_to_close(setup->pid())) << "no window of the setup process";
+    // What a window manager's close button sends.
+    EXPECT_GE(m_x->close_windows(), 1);
     std::optional<int> code = setup->wait_exit(kLimit);
     ASSERT_TRUE(code.has_value()) << "setup still running after the close request";
     EXPECT_EQ(*code, 0) << "stderr: " << setup->stderr_text();

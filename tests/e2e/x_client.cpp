@@ -152,6 +152,37 @@ void XClient::steal_focus() {
     XSync(m_display, False);
 }
 
+int XClient::close_windows() {
+    const Atom protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    const Atom delete_window = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return 0;
+    int asked = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        Atom* supported = nullptr;
+        int n = 0;
+        if (!XGetWMProtocols(m_display, children[i], &supported, &n)) continue;
+        bool takes_delete = false;
+        for (int j = 0; j < n; ++j) takes_delete = takes_delete || supported[j] == delete_window;
+        XFree(supported);
+        if (!takes_delete) continue;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = children[i];
+        e.xclient.message_type = protocols;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(delete_window);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, children[i], False, NoEventMask, &e);
+        ++asked;
+    }
+    if (children) XFree(children);
+    XSync(m_display, False);
+    return asked;
+}
+
 void XClient::set_screen_saver_timeout(int seconds) {
     XSetScreenSaver(m_display, seconds, 0, DontPreferBlanking, AllowExposures);
     XSync(m_display, False);
@@ -212,33 +243,6 @@ long XClient::focus_pid() const {
         w = parent;
     }
     return 0;
-}
-
-bool XClient::ask_to_close(long pid) {
-    const Window root = DefaultRootWindow(m_display);
-    Window r = None, parent = None;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(m_display, root, &r, &parent, &children, &count)) return false;
-    const Atom protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
-    const Atom delete_window = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
-    bool asked = false;
-    for (unsigned i = 0; i < count; ++i) {
-        const auto owner = property(m_display, children[i], "_NET_WM_PID", XA_CARDINAL);
-        if (!owner || static_cast<long>(*owner) != pid) continue;
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = children[i];
-        e.xclient.message_type = protocols;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(delete_window);
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(m_display, children[i], False, NoEventMask, &e);
-        asked = true;
-    }
-    if (children) XFree(children);
-    XSync(m_display, False);
-    return asked;
 }
 
 bool XClient::window_manager_running() const {

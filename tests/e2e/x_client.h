@@ -51,11 +51,11 @@ public:
     // The process (_NET_WM_PID) of the top-level window that holds the keyboard focus, 0 when
     // it names none.
     long focus_pid() const;
-    // Asks the top-level windows of process `pid` to close, as a window manager's close button
-    // does (WM_DELETE_WINDOW); false when the process has none.
-    bool ask_to_close(long pid);
     // True once a window manager has named itself on the root window and is ready for windows.
     bool window_manager_running() const;
+    // Asks every top-level window that takes part in the window manager's close protocol to
+    // close (WM_DELETE_WINDOW), as a window manager's close button does; how many were asked.
+    int close_windows();
 
 private:
     explicit XClient(_XDisplay* display) : m_display(display) {}
