@@ -12,8 +12,8 @@
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev and
-# the fonts are for the dialogs' text; libx11-dev and libx11-xcb-dev for the SDL display's own
-# X11 calls.
+# fonts-liberation2 are for the dialogs' text (Liberation Sans is the face the host draws them
+# in); libx11-dev and libx11-xcb-dev for the SDL display's own X11 calls.
 VORN_PACKAGES=(
     build-essential
     g++
@@ -23,7 +23,7 @@ VORN_PACKAGES=(
     libsdl2-dev
     libsdl2-ttf-dev
     libfontconfig-dev
-    fonts-dejavu-core
+    fonts-liberation2
     libx11-dev
     libx11-xcb-dev
 )
@@ -34,7 +34,8 @@ VORN_PACKAGES=(
 # daemon; openbox, the window manager the lock is tested under; a headless sway (with grim for
 # screenshots, wtype for keys, swayidle) and Xwayland and xrandr for the tests on Wayland and
 # on several monitors; weston, whose headless back end has no input seat, for the saver's
-# refusal of such a compositor.
+# refusal of such a compositor; fonts-dejavu-core for the test of a machine without the host's
+# face.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -52,6 +53,7 @@ VORN_TEST_PACKAGES=(
     x11-xserver-utils
     openbox
     weston
+    fonts-dejavu-core
 )
 
 # The profile fuzz target (scripts/fuzz, run by scripts/test) is built with clang 14 and

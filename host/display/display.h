@@ -84,6 +84,9 @@ public:
     // asked for again until it is free. May be called before open(): the desktop is then held
     // from the moment the windows appear. Best effort where the desktop allows no such thing.
     virtual void set_input_grab(bool grab) = 0;
+    // Rings the desktop's bell once, at once (the sound of MessageBeep); a desktop without
+    // one stays silent.
+    virtual void bell() = 0;
     // The clock that deadlines and message times are measured on.
     virtual Clock& clock() = 0;
 };

@@ -19,6 +19,7 @@
 #include "host/display/sdl/keymap.h"
 #include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/wayland_seat.h"
+#include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"
 
 namespace host {
@@ -163,6 +164,10 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
     void set_input_grab(bool grab) override;
+    // FIXME: off X11 (Wayland) there is no bell to ring, and MessageBeep is silent.
+    void bell() override {
+        if (!m_outputs.empty()) ring_bell(m_outputs.front().window);
+    }
     Clock& clock() override { return m_clock; }
 
 private:
