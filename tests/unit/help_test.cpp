@@ -184,6 +184,9 @@ TEST_F(WinHelpTest, AFileInTheWindowsDirectoryComesFirst) {
     EXPECT_EQ(host::help::shown_path(runtime), (windir / "CONTROL.HLP").string());
     EXPECT_TRUE(WinHelp(asker, "CONTROL.HLP", HELP_INDEX, 0));
     EXPECT_EQ(host::help::shown_topic(runtime), 9000u);
+    // A Windows path names the file in the Windows directory.
+    EXPECT_TRUE(WinHelp(asker, "C:\\WINDOWS\\CONTROL.HLP", HELP_CONTEXT, 9000));
+    EXPECT_EQ(host::help::shown_path(runtime), (windir / "CONTROL.HLP").string());
 }
 
 TEST_F(WinHelpTest, AFileThatCannotBeUsedGivesABoxThatWaitsForNobody) {

@@ -53,12 +53,18 @@ fs::path host_data_directory() {
 }
 
 // A bare name is looked for in the Windows directory first, then among the host's files;
-// a name with a folder in it is taken as it is. Windows' names ignore case, so the name in
-// capitals is tried too.
+// a path of this system's is taken as it is. A Windows path ("C:\WINDOWS\CONTROL.HLP")
+// names no folder here, so its last part is looked for as a bare name. Windows' names
+// ignore case, so the name in capitals is tried too.
 bool find_help_file(const std::string& name, fs::path& found, std::string& error) {
     std::string unix_name = name;
-    std::replace(unix_name.begin(), unix_name.end(), '\\', '/');
+    if (name.find('\\') != std::string::npos || (name.size() > 1 && name[1] == ':'))
+        unix_name = name.substr(name.find_last_of("\\/:") + 1);
     std::error_code ec;
+    if (unix_name.empty()) {
+        error = "Cannot find the help file " + name + ".";
+        return false;
+    }
     if (unix_name.find('/') != std::string::npos) {
         found = unix_name;
         if (fs::exists(found, ec)) return true;
