@@ -211,6 +211,9 @@ TEST_F(WinHelpTest, AFileThatCannotBeUsedGivesABoxThatWaitsForNobody) {
         EXPECT_NE(box_text().find(row.says), std::string::npos) << row.file << ": " << box_text();
         EXPECT_EQ(help(), 0) << row.file;
         EXPECT_EQ(GetActiveWindow(), box());
+        HWND first = box();
+        WinHelp(asker, row.file, HELP_CONTEXT, row.topic);
+        EXPECT_FALSE(IsWindow(first)) << row.file << ": asking again replaces the box";
         script.wait(10).key(VK_RETURN);
         run();
         EXPECT_EQ(box(), 0) << row.file << ": Enter closes the box";

@@ -39,6 +39,7 @@ constexpr char box_caption[] = "Help";
 struct Requests {
     host::Runtime* rt = nullptr;
     std::vector<HWND> windows;
+    HWND box = 0;  // the last box that said a file could not be used
 };
 Requests g_requests;
 
@@ -124,6 +125,7 @@ std::shared_ptr<const host::help::HelpFile> load(const std::string& name, std::s
 }
 
 void forget_requests_if_closed(host::Runtime& rt) {
+    if (g_requests.rt != &rt) g_requests.box = 0;
     if (g_requests.rt != &rt || !host::help::help_window(rt)) {
         g_requests.rt = &rt;
         g_requests.windows.clear();
@@ -149,7 +151,9 @@ BOOL show(host::Runtime& rt, HWND hwnd, LPCSTR file_name, bool contents, DWORD c
             return TRUE;
         }
     }
-    host::host_message_box(rt, error, box_caption);
+    // One box at a time: asking again replaces the box still up instead of piling another on it.
+    if (g_requests.box && rt.windows().get(g_requests.box)) DestroyWindow(g_requests.box);
+    g_requests.box = host::host_message_box(rt, error, box_caption);
     return FALSE;
 }
 
