@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xatom.h>
-#endif
 
 #include <poll.h>
 
@@ -16,113 +13,13 @@
 #include <vector>
 
 #include "host/diag.h"
+#include "host/display/sdl/desktop.h"
 #include "host/display/sdl/keymap.h"
 #include "host/display/sdl/wayland_seat.h"
 
 namespace host {
 
 namespace {
-
-// SDL's stand-in drivers draw nowhere. SDL falls back to them silently when no desktop can be
-// reached, so a saver started without DISPLAY would run invisibly and never wake; they count
-// as a display only when a person names them in SDL_VIDEODRIVER (which may list several).
-bool is_invisible_driver(std::string_view driver) {
-    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
-}
-
-bool driver_requested(std::string_view driver) {
-    const char* env = std::getenv("SDL_VIDEODRIVER");
-    if (!env) return false;
-    std::string_view list = env;
-    while (!list.empty()) {
-        const size_t comma = list.find(',');
-        const std::string_view name = list.substr(0, comma);
-        if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) return true;
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-    return false;
-}
-
-bool env_set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-// No desktop is named at all. SDL would then try Wayland's default socket, whose library
-// prints a complaint of its own when XDG_RUNTIME_DIR is unset, and end on an invisible driver;
-// a person is better served by one line that says what to set.
-bool no_desktop_named() {
-    return !env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY") &&
-           !env_set("WAYLAND_SOCKET");
-}
-
-std::string no_display_reason() {
-    std::string reason = "no display could be opened";
-    const char* sdl_error = SDL_GetError();
-    if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
-        reason += " (set DISPLAY or WAYLAND_DISPLAY)";
-    else if (sdl_error && *sdl_error)
-        reason += std::string(" (") + sdl_error + ")";
-    return reason;
-}
-
-// The X connection SDL draws through, or nullptr on another desktop (Wayland).
-::Display* x11_connection(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
-#else
-    (void)window;
-#endif
-    return nullptr;
-}
-
-// True unless the desktop is a bare X server. A window manager that follows the desktop
-// conventions names a window of its own on the root window; without one, nobody answers a
-// full-screen request, and SDL waits a tenth of a second for the answer, both when the window
-// appears and when it goes.
-bool window_manager_present(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = x11_connection(window)) {
-        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
-        if (check == None) return false;
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                              &count, &after, &data);
-        if (data) XFree(data);
-        return status == Success && type == XA_WINDOW && count == 1;
-    }
-#else
-    (void)window;
-#endif
-    return true;  // a Wayland compositor, or another desktop, manages every window
-}
-
-// Asks the window manager to show a window full screen from the moment it appears, as a
-// property set before it is mapped. SDL's own request (SDL_SetWindowFullscreen) is made after
-// mapping and waits a tenth of a second for the window to change, both as it appears and as
-// it goes, even when the window already covers the screen; a saver must be up and gone at
-// once. On desktops other than X11 SDL's request is what there is.
-void ask_for_full_screen(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        ::Display* x = info.info.x11.display;
-        const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
-        Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&full_screen), 1);
-        return;
-    }
-#endif
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
 
 // One window of the display: a monitor's full-screen window in saver mode, or the setup
 // window. `area` is the part of the host's screen it shows.
@@ -211,8 +108,8 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
         error = "the display is already open";
         return false;
     }
-    if (no_desktop_named()) {
-        error = no_display_reason();
+    if (sdl::no_desktop_named()) {
+        error = sdl::no_display_reason();
         return false;
     }
     if (sdl::wayland_comes_first()) {
@@ -223,14 +120,14 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     // a window is open; a screen saver must not stop them.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = no_display_reason();
+        error = sdl::no_display_reason();
         return false;
     }
     m_sdl_started = true;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || (is_invisible_driver(driver) && !driver_requested(driver))) {
+    if (!driver || (sdl::is_invisible_driver(driver) && !sdl::driver_requested(driver))) {
         SDL_ClearError();
-        error = no_display_reason();
+        error = sdl::no_display_reason();
         return false;
     }
     // On X11, without acceleration the window surface goes straight to the X server through
@@ -240,7 +137,7 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     if (std::string_view(driver) != "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!create_windows(presentation, desktop, error) || !attach_surfaces(error)) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
+    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
 #endif
     return true;
 }
@@ -274,7 +171,7 @@ bool SdlDisplay::cover_every_monitor(std::string& error) {
             return false;
         }
         m_outputs.push_back(o);
-        if (window_manager_present(o.window)) ask_for_full_screen(o.window);
+        if (sdl::window_manager_present(o.window)) sdl::ask_for_full_screen(o.window);
     }
     // The primary monitor's window appears last, so that it is the one on top with the focus.
     for (auto o = m_outputs.rbegin(); o != m_outputs.rend(); ++o) SDL_ShowWindow(o->window);
