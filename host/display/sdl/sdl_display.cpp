@@ -16,6 +16,7 @@
 #include "host/display/sdl/desktop.h"
 #include "host/display/sdl/keymap.h"
 #include "host/display/sdl/wayland_seat.h"
+#include "host/display/sdl/x11_shared_screen.h"
 
 namespace host {
 
@@ -26,6 +27,7 @@ namespace {
 struct Output {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
+    unsigned long x11_window = 0;  // the X window, when the screen is shared with the X server
     Rect area;
     bool focused = false;
 };
@@ -52,6 +54,7 @@ private:
     bool create_windows(Presentation presentation, Size desktop, std::string& error);
     bool cover_every_monitor(std::string& error);
     bool attach_surfaces(std::string& error);
+    bool share_with_x_server();
     bool surface_fits(const Output& output) const;
     void replace_surface(Output& output);
     // Hands the rectangles to the desktop; false when SDL has dropped the window surface.
@@ -84,6 +87,9 @@ private:
     // one, and hears of the loss as ScreenLost.
     bool m_direct = false;
     std::vector<uint32_t> m_shadow;
+    // With several monitors on X11: the framebuffer in memory shared with the X server, which
+    // draws each window from it itself, with no copy (the windows then have no SDL surface).
+    std::unique_ptr<sdl::X11SharedScreen> m_shared;
     bool m_lost = false;  // the screen's contents are gone and the host has not been told yet
     // The X connection's socket, or -1 off X11. The display sleeps on it itself rather than
     // in SDL_WaitEvent: while SDL waits, every event it takes in makes it send a wake-up
@@ -99,6 +105,7 @@ private:
 };
 
 SdlDisplay::~SdlDisplay() {
+    m_shared.reset();
     for (Output& o : m_outputs) SDL_DestroyWindow(o.window);
     if (m_sdl_started) SDL_Quit();
 }
@@ -214,6 +221,7 @@ bool SdlDisplay::surface_fits(const Output& o) const {
 }
 
 bool SdlDisplay::attach_surfaces(std::string& error) {
+    if (m_outputs.size() > 1 && share_with_x_server()) return true;
     for (Output& o : m_outputs) {
         o.surface = SDL_GetWindowSurface(o.window);
         if (!o.surface) {
@@ -228,11 +236,32 @@ bool SdlDisplay::attach_surfaces(std::string& error) {
     return true;
 }
 
+bool SdlDisplay::share_with_x_server() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    std::vector<unsigned long> windows;
+    for (const Output& o : m_outputs) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(o.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        windows.push_back(info.info.x11.window);
+    }
+    m_shared = sdl::X11SharedScreen::create(sdl::x11_connection(m_outputs.front().window), m_screen);
+    if (!m_shared) return false;
+    for (size_t i = 0; i < m_outputs.size(); ++i) m_outputs[i].x11_window = windows[i];
+    // A new screen starts black, as the Windows screen does before anything is painted.
+    for (int y = 0; y < m_screen.height; ++y) std::fill_n(m_shared->pixels() + static_cast<size_t>(y) * m_shared->pitch(), m_screen.width, 0u);
+    return true;
+#else
+    return false;
+#endif
+}
+
 // SDL has dropped a window surface (the window reported a size change). A framebuffer of
 // our own keeps the screen, to be shown again; a window surface the host drew into itself
 // comes back black, and the host is told to paint the screen anew, as Windows repaints every
 // window when the display's contents are lost.
 void SdlDisplay::replace_surface(Output& o) {
+    if (m_shared) return;
     o.surface = SDL_GetWindowSurface(o.window);
     if (!m_direct) return;
     m_lost = true;
@@ -247,6 +276,7 @@ void SdlDisplay::replace_surface(Output& o) {
 }
 
 Surface SdlDisplay::surface() {
+    if (m_shared) return {m_shared->pixels(), m_screen.width, m_screen.height, m_shared->pitch()};
     if (!m_direct) return {m_shadow.data(), m_screen.width, m_screen.height, m_screen.width};
     SDL_Surface* s = m_outputs.front().surface;
     return {static_cast<uint32_t*>(s->pixels), m_screen.width, m_screen.height, s->pitch / 4};
@@ -254,6 +284,12 @@ Surface SdlDisplay::surface() {
 
 bool SdlDisplay::show(Output& o, std::span<const Rect> changed) {
     m_drained = false;
+    if (m_shared) {
+        for (const Rect& r : changed)
+            if (const Rect c = r.intersect(o.area); !c.empty())
+                m_shared->put(o.x11_window, c, c.left - o.area.left, c.top - o.area.top);
+        return true;
+    }
     if (!o.surface) return true;
     const Rect shown = Rect::from_size(o.area.left, o.area.top, std::min(o.area.width(), o.surface->w),
                                        std::min(o.area.height(), o.surface->h));
@@ -276,6 +312,11 @@ bool SdlDisplay::show(Output& o, std::span<const Rect> changed) {
 }
 
 void SdlDisplay::present_to(Output& o, std::span<const Rect> changed) {
+    if (m_shared) {
+        show(o, changed);
+        m_shared->finish();
+        return;
+    }
     if (!o.surface || show(o, changed)) return;
     // SDL refuses a surface it has dropped; the size change that dropped it is still queued.
     replace_surface(o);
@@ -284,6 +325,12 @@ void SdlDisplay::present_to(Output& o, std::span<const Rect> changed) {
 
 void SdlDisplay::present(std::span<const Rect> changed) {
     if (changed.empty()) return;
+    if (m_shared) {
+        // Every window's part first, then one wait until the server has read them all.
+        for (Output& o : m_outputs) show(o, changed);
+        m_shared->finish();
+        return;
+    }
     for (Output& o : m_outputs) present_to(o, changed);
 }
 
@@ -411,7 +458,7 @@ std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
         // fits of it is shown in the new one.
         replace_surface(*o);
         if (!m_lost) {
-            if (o->surface) show_all(*o);
+            if (o->surface || m_shared) present_to(*o, std::span<const Rect>(&o->area, 1));
             return std::nullopt;
         }
         m_lost = false;
