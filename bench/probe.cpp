@@ -23,6 +23,9 @@
 //       (Alt+S) and its help (Alt+H), and prints the peak resident memory in KiB and 1 when
 //       a help window appeared (a tenth of the desktop changed), 0 when none did; then ends
 //       it with SIGTERM.
+//   vorn_bench_probe hold-grab
+//       grabs the keyboard and the pointer on the root window, as another program may, prints
+//       1 once it holds both, and keeps them until SIGTERM or SIGINT ends it.
 //
 // The program's standard error goes to this one's; the exit code is 0 when the figure was
 // taken, 1 otherwise.
@@ -143,6 +146,15 @@ public:
         const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
         XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
         XSync(m_display, False);
+    }
+
+    bool grab() {
+        const bool keyboard =
+            XGrabKeyboard(m_display, m_root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        const bool pointer = XGrabPointer(m_display, m_root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                                          None, CurrentTime) == GrabSuccess;
+        XSync(m_display, False);
+        return keyboard && pointer;
     }
 
     int width() const { return m_width; }
@@ -310,6 +322,17 @@ int dialog_peak(Server& x, char** argv) {
     return kib > 0 ? 0 : 1;
 }
 
+// Holds the grabs until a signal ends the process; the server lets them go with the connection.
+int hold_grab(Server& x) {
+    if (!x.grab()) {
+        std::fprintf(stderr, "vorn_bench_probe: another client already holds a grab\n");
+        return 1;
+    }
+    std::printf("1\n");
+    std::fflush(stdout);
+    for (;;) pause();
+}
+
 // Setup's desktop, a window somewhere on the white screen: its top-left corner, found from
 // the middle row once something covers it.
 struct Desktop {
@@ -407,13 +430,19 @@ int usage() {
                          "       vorn_bench_probe wake key|move PROGRAM [ARG...]\n"
                          "       vorn_bench_probe dialog PROGRAM [ARG...]\n"
                          "       vorn_bench_probe setup PROGRAM [ARG...]\n"
-                         "       vorn_bench_probe setup-peak PROGRAM [ARG...]\n");
+                         "       vorn_bench_probe setup-peak PROGRAM [ARG...]\n"
+                         "       vorn_bench_probe hold-grab\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "hold-grab") {
+        Server x;
+        if (!x.connect()) return 1;
+        return hold_grab(x);
+    }
     if (argc < 3) return usage();
     const std::string command = argv[1];
     Server x;

@@ -16,6 +16,7 @@ extern char szPassword[PASSWORD_MAX + 1];
 BYTE XorIfSafe(WORD wKey, BYTE c);
 void ScramblePassword(LPSTR lpszText);
 
+BOOL PasswordLockSet(void);
 int16_t VerifyPassword(void);
 BOOL FAR PASCAL EXPORT DLGGETPASSWORDPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -4,15 +4,24 @@
 
 char szPassword[PASSWORD_MAX + 1];
 
+/* The lock holds when it is switched on and a password is stored; the stored password is
+   left in szPassword. */
+BOOL PasswordLockSet(void)
+{
+    if (!fPwProtected)
+        return FALSE;
+    return GetPrivateProfileString(szSaverSection, "Password", "", szPassword, sizeof szPassword, INI_FILE) != 0;
+}
+
 int16_t VerifyPassword(void)
 {
     FARPROC lpfnDlgProc;
     int nResult;
 
-    if (!fPwProtected)
+    if (!PasswordLockSet())
         return 1;
-    if (!GetPrivateProfileString(szSaverSection, "Password", "", szPassword, sizeof szPassword, INI_FILE))
-        return 1;
+    /* A password stored since the saver started guards it from now on. */
+    SystemParametersInfo(SPI_SCREENSAVERRUNNING, TRUE, 0, 0);
 
     lpfnDlgProc = MakeProcInstance((FARPROC)DLGGETPASSWORDPROC, hInst);
     nResult = DialogBox(hInst, "DLG_ENTERPASSWORD", hMainWnd, (DLGPROC)lpfnDlgProc);

@@ -12,6 +12,8 @@ namespace host {
 
 namespace {
 
+// The running runtime's module, named by the runtime itself. Reports reach it through this
+// pointer rather than through the runtime, so that the display can be linked without one.
 const Module* g_running = nullptr;
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/diag.h"
+#include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/sdl_display.h"
 #include "host/runtime.h"
 
@@ -61,5 +62,8 @@ int main(int argc, char** argv) {
         code = runtime.run_program(tail);
     }
     display.reset();
+    // A program told to end by a signal ends through its usual close path, which gives 0;
+    // the exit code says what ended it, as a shell reports a process a signal killed.
+    if (const int signal = host::quit_signal()) return 128 + signal;
     return code & 0xFF;
 }

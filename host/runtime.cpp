@@ -128,6 +128,11 @@ Size Runtime::screen_size() {
     return d ? d->screen_size() : Size{};
 }
 
+void Runtime::set_desktop_held(bool held) {
+    m_desktop_held = held;
+    if (m_open_state != OpenState::Failed) m_display.set_input_grab(held);
+}
+
 void Runtime::mark_dirty(const Rect& r) {
     for (Rect& d : m_dirty) {
         Rect u = d.unite(r);

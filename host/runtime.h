@@ -80,6 +80,11 @@ public:
     // display is told whenever it changes between hidden and shown, and when it opens.
     HCURSOR set_cursor(HCURSOR cursor);
 
+    // Holds the desktop's input and the top of its screen for the program, or gives them back
+    // (Display::set_input_grab); asked for before the display opens, it holds from the start.
+    void set_desktop_held(bool held);
+    bool desktop_held() const { return m_desktop_held; }
+
     // Records a changed part of the screen; the display shows it before the loop blocks.
     void mark_dirty(const Rect& r);
     void present_dirty();
@@ -118,6 +123,7 @@ private:
     HCURSOR m_cursor = arrow_cursor;
     std::unique_ptr<FarPointers> m_far_pointers;
     std::unique_ptr<ProcInstances> m_proc_instances;
+    bool m_desktop_held = false;
     std::unique_ptr<WindowManager> m_windows;
     std::unique_ptr<MessageQueue> m_queue;
     std::unique_ptr<TimerList> m_timers;

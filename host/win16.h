@@ -719,6 +719,13 @@ DWORD WINAPI GetSysColor(int nIndex);
 void WINAPI ClientToScreen(HWND hwnd, LPPOINT lppt);
 void WINAPI ScreenToClient(HWND hwnd, LPPOINT lppt);
 
+// System parameters. Of the actions the host knows SPI_SCREENSAVERRUNNING: a screen saver that
+// guards the desktop says with uParam TRUE that it runs and with FALSE that it has ended; in
+// between, no other program gets the keyboard, the mouse or the top of the screen. lpvParam,
+// when given, receives the state before the call as a BOOL.
+#define SPI_SCREENSAVERRUNNING 97
+BOOL WINAPI SystemParametersInfo(UINT uAction, UINT uParam, LPVOID lpvParam, UINT fuWinIni);
+
 // Painting
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps);
 void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* lpps);

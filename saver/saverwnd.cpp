@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "config/config.h"
 #include "saver/saver.h"
 #include "startup/startup.h"
 
@@ -50,6 +51,11 @@ int RunSaver(void)
     if (!RegisterClass(&wc))
         return 1;
 
+    /* A guarded saver says so before its window appears: until it ends, no other program
+       may take the keyboard, the mouse or the screen from it. */
+    if (PasswordLockSet())
+        SystemParametersInfo(SPI_SCREENSAVERRUNNING, TRUE, 0, 0);
+
     hwnd = CreateWindow(szSaverSection, szSaverSection, WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                         GetSystemMetrics(SM_CYSCREEN), 0, 0, hInst, 0);
     if (!hwnd)
@@ -74,6 +80,7 @@ LRESULT FAR PASCAL EXPORT SCREENSAVERPROC(HWND hwnd, UINT message, WPARAM wParam
 
     case WM_DESTROY:
         KillTimer(hwnd, SAVER_TIMER_ID);
+        SystemParametersInfo(SPI_SCREENSAVERRUNNING, FALSE, 0, 0);
         break;
 
     case WM_ERASEBKGND:

@@ -12,7 +12,8 @@
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev and
-# the fonts are for the dialogs' text; libx11-dev for the SDL display's own X11 calls.
+# fonts-liberation2 are for the dialogs' text (Liberation Sans is the face the host draws them
+# in); libx11-dev and libx11-xcb-dev for the SDL display's own X11 calls.
 VORN_PACKAGES=(
     build-essential
     g++
@@ -22,16 +23,19 @@ VORN_PACKAGES=(
     libsdl2-dev
     libsdl2-ttf-dev
     libfontconfig-dev
-    fonts-dejavu-core
+    fonts-liberation2
     libx11-dev
+    libx11-xcb-dev
 )
 
 # What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
 # compiles the benchmarks too, so they cannot rot), xvfb, xauth, libxtst-dev and libxss-dev
 # for the end-to-end tests; xautolock for the test of the saver started by an X11 idle
-# daemon; a headless sway (with grim for screenshots, wtype for keys, swayidle) and Xwayland
-# and xrandr for the tests on Wayland and on several monitors; weston, whose headless back end
-# has no input seat, for the saver's refusal of such a compositor.
+# daemon; openbox, the window manager the lock is tested under; a headless sway (with grim for
+# screenshots, wtype for keys, swayidle) and Xwayland and xrandr for the tests on Wayland and
+# on several monitors; weston, whose headless back end has no input seat, for the saver's
+# refusal of such a compositor; fonts-dejavu-core for the test of a machine without the host's
+# face.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -47,7 +51,9 @@ VORN_TEST_PACKAGES=(
     wtype
     xwayland
     x11-xserver-utils
+    openbox
     weston
+    fonts-dejavu-core
 )
 
 # The profile fuzz target (scripts/fuzz, run by scripts/test) is built with clang 14 and
@@ -58,13 +64,12 @@ VORN_FUZZ_PACKAGES=(
 )
 
 # Only scripts/bench needs these: GNU time for peak memory, perf for CPU time and wake-ups,
-# heaptrack for the heap, and openbox (with xprop to see it is up) as a window manager to
-# time start and exit under.
+# heaptrack for the heap, and xprop to see that openbox, the window manager to time start and
+# exit under (a test package), is up.
 VORN_BENCH_PACKAGES=(
     time
     linux-perf
     heaptrack
-    openbox
     x11-utils
 )
 

@@ -78,8 +78,15 @@ public:
     // The cursor position, in screen coordinates, as of the last event handed out.
     virtual Point cursor_pos() const = 0;
     virtual void set_cursor_visible(bool visible) = 0;
-    // Asks for all keyboard and mouse input of the desktop (best effort; a desktop may refuse).
+    // Holds the desktop for the display's windows, or gives it back: while held, all keyboard
+    // and mouse input of the desktop comes to them, they keep the input focus and stay above
+    // every other window, and the desktop cannot close them. Input another program holds is
+    // asked for again until it is free. May be called before open(): the desktop is then held
+    // from the moment the windows appear. Best effort where the desktop allows no such thing.
     virtual void set_input_grab(bool grab) = 0;
+    // Rings the desktop's bell once, at once (the sound of MessageBeep); a desktop without
+    // one stays silent.
+    virtual void bell() = 0;
     // The clock that deadlines and message times are measured on.
     virtual Clock& clock() = 0;
 };

@@ -1,14 +1,13 @@
 #include "host/gdi/canvas.h"
 
 #include "host/runtime.h"
-#include "host/text/draw_text.h"
 
 namespace host {
 
 Canvas::Canvas(Gdi& gdi, HDC hdc) : m_gdi(gdi), m_dc(gdi.dc(hdc)) {}
 
-void Canvas::fill(const Rect& r, uint32_t pixel) {
-    if (m_dc) m_gdi.fill(*m_dc, r, pixel);
+void Canvas::paint(const Rect& r, const Paint& paint) {
+    if (m_dc) m_gdi.fill(*m_dc, r, paint);
 }
 
 void Canvas::frame(const Rect& r, uint32_t pixel) {
@@ -19,15 +18,9 @@ void Canvas::frame(const Rect& r, uint32_t pixel) {
     vline(r.right - 1, r.top + 1, r.bottom - 1, pixel);
 }
 
-void Canvas::text(const text::Font* font, const Rect& box, std::string_view ansi, unsigned flags, uint32_t pixel) {
+void Canvas::text(const text::Font* font, const Rect& box, std::string_view ansi, unsigned flags, const Paint& paint) {
     if (!m_dc || !font) return;
-    m_gdi.draw_text(*m_dc, *font, box, ansi, flags, pixel, false);
-}
-
-void Canvas::dithered_text(const text::Font* font, const Rect& box, std::string_view ansi, unsigned flags,
-                           uint32_t pixel) {
-    if (!m_dc || !font) return;
-    m_gdi.draw_text(*m_dc, *font, box, ansi, flags, pixel, true);
+    m_gdi.draw_text(*m_dc, *font, box, ansi, flags, paint);
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/gdi/gdi.h"
+#include "host/gdi/paint.h"
 #include "host/geometry.h"
 #include "host/text/font.h"
 
@@ -16,7 +17,8 @@ public:
     Canvas(Gdi& gdi, HDC hdc);
     bool valid() const { return m_dc != nullptr; }
 
-    void fill(const Rect& r, uint32_t pixel);
+    void fill(const Rect& r, uint32_t pixel) { paint(r, Paint{pixel}); }
+    void paint(const Rect& r, const Paint& paint);
     void hline(int x0, int x1, int y, uint32_t pixel) { fill({x0, y, x1, y + 1}, pixel); }
     void vline(int x, int y0, int y1, uint32_t pixel) { fill({x, y0, x + 1, y1}, pixel); }
     void dot(int x, int y, uint32_t pixel) { fill({x, y, x + 1, y + 1}, pixel); }
@@ -24,10 +26,15 @@ public:
     void frame(const Rect& r, uint32_t pixel);
     // Text laid out in `box` as draw_text does it (host/text/draw_text.h flags); nothing
     // when there is no font.
-    void text(const text::Font* font, const Rect& box, std::string_view ansi, unsigned flags, uint32_t pixel);
-    // Text drawn in a 50 % pattern: the grey of disabled text on a grey face.
+    void text(const text::Font* font, const Rect& box, std::string_view ansi, unsigned flags, uint32_t pixel) {
+        text(font, box, ansi, flags, Paint{pixel});
+    }
+    // Dither::Halftone gives the grey of disabled text on a grey face.
+    void text(const text::Font* font, const Rect& box, std::string_view ansi, unsigned flags, const Paint& paint);
     void dithered_text(const text::Font* font, const Rect& box, std::string_view ansi, unsigned flags,
-                       uint32_t pixel);
+                       uint32_t pixel) {
+        text(font, box, ansi, flags, Paint{pixel, Dither::Halftone});
+    }
 
 private:
     Gdi& m_gdi;

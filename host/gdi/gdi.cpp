@@ -1,13 +1,10 @@
 #include "host/gdi/gdi.h"
 
 #include "host/accounting.h"
-#include "host/gdi/surface_fill.h"
+#include "host/gdi/raster.h"
 #include "host/runtime.h"
-#include "host/text/draw_text.h"
 #include "host/text/font.h"
 #include "host/user/window_manager.h"
-
-#include <vector>
 
 namespace host {
 
@@ -150,57 +147,29 @@ HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ h) {
     return old;
 }
 
-void Gdi::fill(const DeviceContext& d, const Rect& logical, uint32_t pixel) {
+void Gdi::fill(const DeviceContext& d, const Rect& logical, const Paint& paint) {
     Display* display = m_runtime.display();
     if (!display) return;
-    // Clipped once to the framebuffer, then to each visible part of the window.
-    const Surface surface = display->surface();
-    const Rect r = logical.offset(d.origin.x, d.origin.y).intersect({0, 0, surface.width, surface.height});
-    if (r.empty()) return;
-    for (const Rect& c : d.clip.rects()) {
-        Rect i = r.intersect(c);
-        if (i.empty()) continue;
-        fill_pixels(surface, i, pixel);
-        m_runtime.mark_dirty(i);
-    }
+    const Rect changed = Raster(display->surface(), d.clip).fill(logical.offset(d.origin.x, d.origin.y), paint);
+    if (!changed.empty()) m_runtime.mark_dirty(changed);
 }
 
 void Gdi::draw_text(const DeviceContext& d, const text::Font& font, const Rect& logical_box, std::string_view ansi,
-                    unsigned flags, uint32_t pixel, bool dithered) {
+                    unsigned flags, const Paint& paint) {
     Display* display = m_runtime.display();
     if (!display) return;
-    Surface surface = display->surface();
-    Rect box = logical_box.offset(d.origin.x, d.origin.y);
-    Region clip = d.clip;
-    clip.intersect(box);
-    if (clip.empty()) return;
-    // Dithered text is drawn whole and then every other pixel of it is put back.
-    std::vector<uint32_t> saved;
-    Rect area = box.intersect({0, 0, surface.width, surface.height});
-    if (dithered && !area.empty()) {
-        saved.reserve(static_cast<size_t>(area.area()));
-        for (int y = area.top; y < area.bottom; ++y)
-            saved.insert(saved.end(), surface.row(y) + area.left, surface.row(y) + area.right);
-    }
-    Rect changed = text::draw_text(font, surface, clip, box, ansi, flags, pixel);
-    if (dithered && !area.empty()) {
-        const uint32_t* from = saved.data();
-        for (int y = area.top; y < area.bottom; ++y, from += area.width()) {
-            uint32_t* row = surface.row(y);
-            for (int x = area.left + ((area.left + y + 1) & 1); x < area.right; x += 2) row[x] = from[x - area.left];
-        }
-    }
+    const Rect box = logical_box.offset(d.origin.x, d.origin.y);
+    const Rect changed = Raster(display->surface(), d.clip).text(font, box, ansi, flags, paint);
     if (!changed.empty()) m_runtime.mark_dirty(changed);
 }
 
 void Gdi::fill_screen(const Rect& r, uint32_t pixel) {
     Display* display = m_runtime.display();
     if (!display) return;
-    Surface surface = display->surface();
-    Rect i = r.intersect({0, 0, surface.width, surface.height});
-    if (i.empty()) return;
-    fill_pixels(surface, i, pixel);
-    m_runtime.mark_dirty(i);
+    const Surface surface = display->surface();
+    const Region screen({0, 0, surface.width, surface.height});
+    const Rect changed = Raster(surface, screen).fill(r, Paint{pixel});
+    if (!changed.empty()) m_runtime.mark_dirty(changed);
 }
 
 uint32_t Gdi::desktop_color() const {

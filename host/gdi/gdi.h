@@ -1,6 +1,6 @@
 // Device contexts and GDI objects. A DC draws straight onto the screen framebuffer,
-// clipped once per call to the part of its window that is visible; every change is
-// recorded so the display shows just the rectangles that changed.
+// clipped once per call to the part of its window that is visible (host/gdi/raster.h);
+// every change is recorded so the display shows just the rectangles that changed.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/gdi/paint.h"
 #include "host/geometry.h"
 #include "host/handles.h"
 #include "host/win16.h"
@@ -68,11 +69,11 @@ public:
     HGDIOBJ select(HDC hdc, HGDIOBJ h);
 
     // Fills a rectangle given in the DC's logical coordinates.
-    void fill(const DeviceContext& dc, const Rect& logical, uint32_t pixel);
-    // Draws text into a logical box; `dithered` keeps only every other pixel, the grey of
-    // disabled text.
+    void fill(const DeviceContext& dc, const Rect& logical, uint32_t pixel) { fill(dc, logical, Paint{pixel}); }
+    void fill(const DeviceContext& dc, const Rect& logical, const Paint& paint);
+    // Draws text into a logical box (host/text/draw_text.h flags).
     void draw_text(const DeviceContext& dc, const text::Font& font, const Rect& logical_box, std::string_view ansi,
-                   unsigned flags, uint32_t pixel, bool dithered);
+                   unsigned flags, const Paint& paint);
     // Fills a rectangle of the screen regardless of windows (the desktop behind them).
     void fill_screen(const Rect& r, uint32_t pixel);
     uint32_t desktop_color() const;

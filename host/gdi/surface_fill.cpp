@@ -1,5 +1,6 @@
 #include "host/gdi/surface_fill.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -90,6 +91,46 @@ void fill_pixels(const Surface& surface, const Rect& r, uint32_t pixel) {
         return;
     }
     for (int y = r.top; y < r.bottom; ++y) fill_run(surface.row(y) + r.left, static_cast<size_t>(width), pixel, stores);
+}
+
+namespace {
+
+// One pixel as the paint sets it, for the pixels a dither leaves on.
+inline void paint_pixel(uint32_t& p, const Paint& paint) {
+    p = paint.rop == Rop::Invert ? (p ^ 0x00FFFFFFu) : paint.pixel;
+}
+
+// The first x of a row at or after `left` that the paint touches, and the step from there.
+inline int first_x(int left, int y, const Paint& paint) {
+    if (paint.dither == Dither::None || halftone_on(left, y)) return left;
+    return left + 1;
+}
+
+}  // namespace
+
+void fill_pixels(const Surface& surface, const Rect& r, const Paint& paint) {
+    if (paint.dither == Dither::None && paint.rop == Rop::Copy) {
+        fill_pixels(surface, r, paint.pixel);
+        return;
+    }
+    if (r.empty() || !surface.pixels) return;
+    const int step = paint.dither == Dither::None ? 1 : 2;
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = surface.row(y);
+        for (int x = first_x(r.left, y, paint); x < r.right; x += step) paint_pixel(row[x], paint);
+    }
+}
+
+void blit_mask(const Surface& surface, const Rect& r, const Mask& mask, Point origin, const Paint& paint) {
+    if (r.empty() || !surface.pixels || !mask.bits) return;
+    const int step = paint.dither == Dither::None ? 1 : 2;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint8_t* bits = mask.bits + static_cast<std::ptrdiff_t>(y - origin.y) * mask.stride;
+        uint32_t* row = surface.row(y);
+        for (int x = first_x(r.left, y, paint); x < r.right; x += step) {
+            if (bits[x - origin.x]) paint_pixel(row[x], paint);
+        }
+    }
 }
 
 }  // namespace host

@@ -15,7 +15,10 @@ namespace {
 // An open file read by offset, every read checked against the file's size.
 class File {
 public:
-    explicit File(const std::filesystem::path& path) : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY)) {}
+    // Opened without waiting, so that a named pipe given as the file is refused at once
+    // rather than waited on.
+    explicit File(const std::filesystem::path& path)
+        : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {}
     ~File() {
         if (m_fd >= 0) close(m_fd);
     }

@@ -57,21 +57,9 @@ PrefixedText prefixed(std::string_view ansi, unsigned flags) {
     return strip_prefix(ansi);
 }
 
-// Fills `r` in `pixel` where it lies inside `clip` and the surface; gives what changed.
-Rect fill_clipped(const Surface& surface, const Region& clip, const Rect& r, uint32_t pixel) {
-    Rect changed;
-    if (!surface.pixels) return changed;
-    const Rect inside = r.intersect({0, 0, surface.width, surface.height});
-    for (const Rect& c : clip.rects()) {
-        const Rect part = inside.intersect(c);
-        if (part.empty()) continue;
-        for (int y = part.top; y < part.bottom; ++y) std::fill_n(surface.row(y) + part.left, part.width(), pixel);
-        changed = changed.unite(part);
-    }
-    return changed;
-}
-
 }  // namespace
+
+int underline_row(const FontMetrics& metrics) { return std::min(metrics.ascent + 1, metrics.height - 1); }
 
 PrefixedText strip_prefix(std::string_view ansi) {
     PrefixedText out;
@@ -110,19 +98,14 @@ std::vector<LineSpan> wrap_lines(std::string_view text, int width, const WidthFn
     return lines;
 }
 
-Rect draw_text(const Font& font, const Surface& surface, const Region& clip, const Rect& box, std::string_view ansi,
-               unsigned flags, uint32_t pixel) {
-    Region inside = clip;
-    inside.intersect(box);
-    if (inside.empty() || ansi.empty()) return {};
-
+void draw_text(const Font& font, const Rect& box, std::string_view ansi, unsigned flags, TextSink& sink) {
+    if (ansi.empty() || box.empty()) return;
     const PrefixedText text = prefixed(ansi, flags);
     const std::vector<LineSpan> lines = layout_lines(font, text.text, box.width(), flags);
     const FontMetrics& metrics = font.metrics();
     int y = box.top;
     if ((flags & DrawSingleLine) && (flags & DrawVCenter)) y = (box.top + box.bottom - metrics.height) / 2;
 
-    Rect changed;
     for (const LineSpan& line : lines) {
         if (y >= box.bottom) break;
         const std::string_view s = std::string_view(text.text).substr(line.begin, line.end - line.begin);
@@ -133,20 +116,24 @@ Rect draw_text(const Font& font, const Surface& surface, const Region& clip, con
         } else if (flags & DrawRight) {
             x = box.right - width;
         }
-        changed = changed.unite(font.draw(surface, inside, x, y, s, pixel));
+        int pen = x;
+        for (char c : s) {
+            const GlyphImage g = font.glyph(static_cast<uint8_t>(c));
+            if (g.mask.bits) sink.glyph({pen + g.left, y + g.top}, g.mask);
+            pen += font.char_width(static_cast<uint8_t>(c));
+        }
 
         const auto underline = static_cast<size_t>(text.underline);
         if (text.underline >= 0 && underline >= line.begin && underline < line.end) {
             // One pixel row under the character, just below the baseline, as wide as it is.
             const size_t at = underline - line.begin;
             const int ux = x + font.text_width(s.substr(0, at));
-            const int uy = y + std::min(metrics.ascent + 1, metrics.height - 1);
+            const int uy = y + underline_row(metrics);
             const int uw = font.char_width(static_cast<uint8_t>(s[at]));
-            changed = changed.unite(fill_clipped(surface, inside, Rect::from_size(ux, uy, uw, 1), pixel));
+            sink.rule(Rect::from_size(ux, uy, uw, 1));
         }
         y += metrics.height;
     }
-    return changed;
 }
 
 Size measure_text(const Font& font, std::string_view ansi, int width, unsigned flags) {

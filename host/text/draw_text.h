@@ -1,6 +1,7 @@
 // Text layout as DrawText does it for the controls: "&" mnemonics, word wrapping,
 // alignment. Layout is pure and works with any width function, so it is tested without
-// fonts.
+// fonts; drawing hands the glyph masks and underlines it places to a sink (GDI's raster
+// clips and paints them).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,9 @@ struct PrefixedText {
     int underline = -1;  // index in `text` of the underlined character, -1 for none
 };
 PrefixedText strip_prefix(std::string_view ansi);
+// The row of a line's cell, counted from its top, that a mnemonic's underline lies on: the
+// one below the baseline.
+int underline_row(const FontMetrics& metrics);
 // The mnemonic character of a control text (the one after a single "&"), 0 if none.
 char mnemonic_of(std::string_view ansi);
 
@@ -42,9 +46,20 @@ using WidthFn = std::function<int(std::string_view)>;
 // broken where it overflows); "\n" ends a line. Blanks at a break are dropped.
 std::vector<LineSpan> wrap_lines(std::string_view text, int width, const WidthFn& measure);
 
-// Draws `ansi` into `box` (screen coordinates), clipped to `clip`; gives the changed part.
-Rect draw_text(const Font& font, const Surface& surface, const Region& clip, const Rect& box, std::string_view ansi,
-               unsigned flags, uint32_t pixel);
+// Where laid-out text goes: each glyph's mask with its top-left pixel at `at`, and the
+// solid rectangles of underlines, in the coordinates of the box the text was laid out in.
+class TextSink {
+public:
+    virtual void glyph(Point at, const Mask& mask) = 0;
+    virtual void rule(const Rect& r) = 0;
+
+protected:
+    ~TextSink() = default;
+};
+
+// Lays `ansi` out in `box` and hands what is to be drawn to `sink`. Lines that start below
+// the box are left out; the sink cuts the rest to the box.
+void draw_text(const Font& font, const Rect& box, std::string_view ansi, unsigned flags, TextSink& sink);
 // The size the text takes with these flags when wrapped to `width`.
 Size measure_text(const Font& font, std::string_view ansi, int width, unsigned flags);
 

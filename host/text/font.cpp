@@ -29,7 +29,15 @@ namespace {
 // The VGA system font: a bold 16-pixel cell whose 52-letter average is 8.
 constexpr int kSystemCell = 16;
 constexpr Size kSystemBaseUnits{8, 16};
-constexpr const char* kSystemFamily = "sans-serif";
+
+// The faces the host draws with, whatever else is installed: the project installs them
+// (scripts/lib.sh), so that every machine draws the same dialogs. The dialog family stands
+// for MS Sans Serif and for any other face a dialog template names; the system family, in
+// bold, for the system font.
+constexpr const char* kDialogFamily = "Liberation Sans";
+constexpr const char* kSystemFamily = "Liberation Sans";
+// Where a face is missing, the nearest sans fontconfig knows takes its place.
+constexpr const char* kFallbackFamily = "sans-serif";
 
 // A noncharacter no font maps, so its glyph is the font's missing-character box.
 constexpr char32_t kMissing = 0xFFFF;
@@ -113,6 +121,7 @@ struct FontCache {
     // The fonts themselves, by file and size: many face names end up at the same file.
     std::map<std::string, std::unique_ptr<MaskFont>> by_file;
     bool reported = false;
+    bool reported_substitute = false;
 };
 
 FontCache& cache() {
@@ -127,6 +136,12 @@ const Font* resolve(const std::string& key, const FontRequest& request, const st
     const Font* font = nullptr;
     std::string error;
     if (std::optional<FontFile> file = find_font_file(request, error)) {
+        // Said once: the dialogs still work, but they do not look as they should.
+        if (file->family != request.family && !fonts.reported_substitute) {
+            report("the font \"" + request.family + "\" is not installed; dialogs are drawn with \"" + file->family +
+                   "\" instead and look different (scripts/run installs it)");
+            fonts.reported_substitute = true;
+        }
         const std::string file_key = file->path + '#' + std::to_string(file->index) + (file->embolden ? "+bold" : "") +
                                      '@' + std::to_string(request.cell_height) + '/' +
                                      std::to_string(request.base_units.width);
@@ -151,6 +166,8 @@ const Font* resolve(const std::string& key, const FontRequest& request, const st
 
 FontRequest font_request(std::string_view face_name, int point_size) {
     if (face_name.empty()) return {kSystemFamily, true, kSystemCell, kSystemBaseUnits};
+    // Windows 3.1 maps a face it does not have to the nearest one it has; every face a
+    // dialog may name is drawn with the dialog font's family.
     // The cell follows from the character height, 11/13 of the cell as in MS Sans Serif;
     // the height is the point size at 96 dpi, unrounded so that 8 pt gives 13 and 10 pt 16,
     // the cells of the bitmap sizes Windows picks. The X base is half the cell (6, 8).
@@ -158,7 +175,7 @@ FontRequest font_request(std::string_view face_name, int point_size) {
     if (point_size <= 0) point_size = 8;
     point_size = std::min(point_size, 72);
     const int cell = (point_size * 96 * 13 + 72 * 11 / 2) / (72 * 11);
-    return {std::string(face_name), false, cell, {cell / 2, cell}};
+    return {kDialogFamily, false, cell, {cell / 2, cell}};
 }
 
 std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error) {
@@ -171,6 +188,7 @@ std::optional<FontFile> find_font_file(const FontRequest& request, std::string& 
     }
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
     FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -185,7 +203,16 @@ std::optional<FontFile> find_font_file(const FontRequest& request, std::string& 
         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
         FcBool embolden = FcFalse;
         if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) != FcResultMatch) embolden = FcFalse;
-        found = FontFile{reinterpret_cast<const char*>(path), index, embolden == FcTrue};
+        found = FontFile{reinterpret_cast<const char*>(path), index, embolden == FcTrue, request.family};
+        // The family of the face found, as the request names it when it is one of its
+        // names (a face may have several, in several languages).
+        FcChar8* family = nullptr;
+        bool named = false;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+            if (i == 0) found->family = reinterpret_cast<const char*>(family);
+            if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(request.family.c_str())) == 0) named = true;
+        }
+        if (named) found->family = request.family;
     } else {
         error = "fontconfig knows no installed font for \"" + request.family + "\"" + (request.bold ? " (bold)" : "");
     }

@@ -1,13 +1,15 @@
 // Fonts for the host's controls and dialogs: the Windows 3.1 dialog font ("MS Sans Serif"
-// 8 pt) and the bold system font, each resolved through fontconfig to an installed sans and
-// rasterised once per glyph without antialiasing, the way 3.1's bitmap fonts look. Fonts
-// are loaded on first use, so a saver that never opens a dialog never loads one.
+// 8 pt) and the bold system font, each drawn in a face the host names (Liberation Sans, found
+// through fontconfig; the nearest sans where it is missing) and rasterised once per glyph
+// without antialiasing, the way 3.1's bitmap fonts look. A font only measures and gives glyph
+// masks; GDI draws them (host/gdi/raster.h). Fonts are loaded on first use, so a saver that
+// never opens a dialog never loads one.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "host/display/display.h"
+#include "host/gdi/paint.h"
 #include "host/geometry.h"
 
 namespace host::text {
@@ -18,6 +20,14 @@ struct FontMetrics {
     Size base_units;  // the dialog base units this font stands for (6 x 13, 8 x 16 at 96 dpi)
 };
 
+// One character's ink: a mask whose top-left pixel lies `left` pixels right of the pen and
+// `top` rows below the top of the cell. Ink never leaves the cell.
+struct GlyphImage {
+    int left = 0;
+    int top = 0;
+    Mask mask;
+};
+
 class Font {
 public:
     virtual ~Font() = default;
@@ -25,10 +35,8 @@ public:
     // Advance width of one ANSI (Windows-1252) character.
     virtual int char_width(uint8_t ansi) const = 0;
     int text_width(std::string_view ansi) const;
-    // Draws one line of ANSI text with the top-left of its cell at (x, y), screen
-    // coordinates, in `pixel`, only inside `clip`. Gives the part of the screen it changed.
-    virtual Rect draw(const Surface& surface, const Region& clip, int x, int y, std::string_view ansi,
-                      uint32_t pixel) const = 0;
+    // The ink of one ANSI character; an empty mask for a blank.
+    virtual GlyphImage glyph(uint8_t ansi) const = 0;
 };
 
 // The font for a dialog template's face name and point size; an empty face name means the

@@ -30,8 +30,10 @@ struct FontFile {
     std::string path;
     int index = 0;          // the face within a collection file
     bool embolden = false;  // no bold face installed: the regular one is to be made bold
+    std::string family;     // the request's family, or the one found in its place
 };
-// The installed scalable font fontconfig matches for the request's family and weight.
+// The installed scalable font fontconfig matches for the request's family and weight, or
+// the nearest sans when that family is not installed.
 std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error);
 
 // Opens the file, picks the largest pixel size whose line fits the cell and whose average

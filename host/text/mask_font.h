@@ -5,11 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
-#include "host/display/display.h"
-#include "host/geometry.h"
 #include "host/text/font.h"
 
 namespace host::text {
@@ -25,12 +22,12 @@ struct Glyph {
 
 class MaskFont final : public Font {
 public:
+    // Ink outside the cell (rows 0 to metrics.height) is cut away.
     MaskFont(const FontMetrics& metrics, std::array<Glyph, 256> glyphs);
 
     const FontMetrics& metrics() const override { return m_metrics; }
     int char_width(uint8_t ansi) const override { return m_glyphs[ansi].advance; }
-    Rect draw(const Surface& surface, const Region& clip, int x, int y, std::string_view ansi,
-              uint32_t pixel) const override;
+    GlyphImage glyph(uint8_t ansi) const override;
 
     // The memory the glyph masks take, for anyone keeping an eye on it.
     size_t mask_bytes() const;

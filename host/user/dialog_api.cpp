@@ -111,7 +111,3 @@ void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc) {
     *lprc = RECT{static_cast<int16_t>(tl.x), static_cast<int16_t>(tl.y), static_cast<int16_t>(br.x),
                  static_cast<int16_t>(br.y)};
 }
-
-void WINAPI MessageBeep(UINT) {
-    // FIXME: the host has no sound; a refused key or a message box is silent.
-}

@@ -87,32 +87,28 @@ void push_button(Canvas& c, const Rect& r, std::string_view label, const text::F
     if (!font) return;
     Rect text_box = in.offset(shift, shift);
     unsigned flags = text::DrawCenter | text::DrawVCenter | text::DrawSingleLine;
-    if (f.enabled)
-        c.text(font, text_box, label, flags, sys(COLOR_BTNTEXT));
-    else
-        c.dithered_text(font, text_box, label, flags, sys(COLOR_BTNTEXT));
+    // Disabled text on the grey face is the face's grey dither of the text colour.
+    const Paint ink{sys(COLOR_BTNTEXT), f.enabled ? Dither::None : Dither::Halftone};
+    c.text(font, text_box, label, flags, ink);
     if (f.focused) {
         Size extent = text::measure_text(*font, label, text_box.width(), flags);
         int x = text_box.left + (text_box.width() - extent.width) / 2;
         int y = text_box.top + (text_box.height() - extent.height) / 2;
-        Rect around{x - 2, y, x + extent.width + 2, y + extent.height};
-        focus_rect(c, around.intersect(in));
+        focus_rect(c, focus_around({x, y, x + extent.width, y + extent.height}).intersect(in));
     }
 }
 
+Rect focus_around(const Rect& text) { return {text.left - 2, text.top - 1, text.right + 2, text.bottom + 1}; }
+
 void focus_rect(Canvas& c, const Rect& r) {
     if (r.empty()) return;
-    uint32_t black = sys(COLOR_WINDOWFRAME);
-    // One pixel in two, on the checkerboard, so the pattern meets itself at the corners.
-    auto on = [](int x, int y) { return ((x + y) & 1) == 0; };
-    for (int x = r.left; x < r.right; ++x) {
-        if (on(x, r.top)) c.dot(x, r.top, black);
-        if (on(x, r.bottom - 1)) c.dot(x, r.bottom - 1, black);
-    }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        if (on(r.left, y)) c.dot(r.left, y, black);
-        if (on(r.right - 1, y)) c.dot(r.right - 1, y, black);
-    }
+    // Inverting, one pixel in two on the screen's checkerboard, so that the pattern meets
+    // itself at the corners and shows on any colour.
+    const Paint dots{0, Dither::Halftone, Rop::Invert};
+    c.paint({r.left, r.top, r.right, r.top + 1}, dots);
+    if (r.height() > 1) c.paint({r.left, r.bottom - 1, r.right, r.bottom}, dots);
+    c.paint({r.left, r.top + 1, r.left + 1, r.bottom - 1}, dots);
+    if (r.width() > 1) c.paint({r.right - 1, r.top + 1, r.right, r.bottom - 1}, dots);
 }
 
 void border(Canvas& c, const Rect& r) { c.frame(r, sys(COLOR_WINDOWFRAME)); }
@@ -242,13 +238,13 @@ void check_box(Canvas& c, const Rect& r, std::string_view label, const text::Fon
     else if (sys(COLOR_GRAYTEXT) != sys(COLOR_WINDOW))
         c.text(font, text_box, label, flags, sys(COLOR_GRAYTEXT));
     else
-        c.dithered_text(font, text_box, label, flags, sys(COLOR_WINDOWTEXT));
+        c.text(font, text_box, label, flags, Paint{sys(COLOR_WINDOWTEXT), Dither::Halftone});
     if (f.focused && !label.empty()) {
         Size extent = text::measure_text(*font, label, text_box.width(), flags);
         int y = text_box.top + (text_box.height() - extent.height) / 2;
-        // A little wider than the advance widths: the bold glyphs reach past their last one.
-        Rect around{text_box.left - 2, y, text_box.left + extent.width + 3, y + extent.height};
-        focus_rect(c, around.intersect(r));
+        // A column wider than the advance widths: the bold glyphs reach past their last one.
+        const Rect text{text_box.left, y, text_box.left + extent.width + 1, y + extent.height};
+        focus_rect(c, focus_around(text).intersect(r));
     }
 }
 

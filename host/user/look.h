@@ -30,8 +30,12 @@ struct ButtonFace {
 };
 void push_button(Canvas& c, const Rect& r, std::string_view text, const text::Font* font, const ButtonFace& face);
 
-// The dotted focus rectangle: every other pixel of a one-pixel outline.
+// The dotted focus rectangle: every other pixel of a one-pixel outline, inverted, as
+// DrawFocusRect draws it; drawing it twice takes it away.
 void focus_rect(Canvas& c, const Rect& r);
+// Where the focus rectangle goes around a text's extent (its cells): one row above and
+// below the cells, so that no underline of a mnemonic lies on it, and two columns either side.
+Rect focus_around(const Rect& text);
 
 // The plain one-pixel black border (WS_BORDER), on the outside of `r`.
 void border(Canvas& c, const Rect& r);

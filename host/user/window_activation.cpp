@@ -63,8 +63,22 @@ HWND WindowManager::activate(HWND hwnd) {
         if (m_focus) set_focus(0);
         return old;
     }
+    // Brought to the front: what the windows above it covered is painted again (its frame
+    // with WM_NCACTIVATE below).
+    std::vector<Rect> covered;
+    if (Window* w = get(hwnd); w && w->visible()) {
+        for (HWND t : m_z_order) {
+            if (t == hwnd) break;
+            Window* above = get(t);
+            if (above && above->visible()) covered.push_back(above->rect.intersect(w->rect));
+        }
+    }
     std::erase(m_z_order, hwnd);
     m_z_order.insert(m_z_order.begin(), hwnd);
+    for (const Rect& r : covered) {
+        Window* w = get(hwnd);
+        if (w && !r.empty()) invalidate(hwnd, r.offset(-w->client.left, -w->client.top), true);
+    }
     if (!m_app_active) {
         m_app_active = true;
         std::vector<HWND> tops = m_z_order;

@@ -151,17 +151,18 @@ struct WakeCase {
     int row;
     const char* what;
     std::function<void(XClient&, ChildProcess&)> act;
+    int code;  // the exit code: 0 for input, 128 plus the number after a signal
 };
 
 TEST_F(SaverTest, InputAndTermSignalEndIt) {
     const WakeCase cases[] = {
-        {1, "a key", [](XClient& x, ChildProcess&) { x.tap_key("space"); }},
-        {2, "a modifier key", [](XClient& x, ChildProcess&) { x.tap_key("Shift_L"); }},
-        {3, "the left button", [](XClient& x, ChildProcess&) { x.click(Button::Left); }},
-        {4, "the right button", [](XClient& x, ChildProcess&) { x.click(Button::Right); }},
-        {5, "a move of 40 px down", [](XClient& x, ChildProcess&) { x.move_pointer(500, 440); }},
-        {6, "the focus taken away", [](XClient& x, ChildProcess&) { x.steal_focus(); }},
-        {7, "SIGTERM", [](XClient&, ChildProcess& p) { p.send_signal(SIGTERM); }},
+        {1, "a key", [](XClient& x, ChildProcess&) { x.tap_key("space"); }, 0},
+        {2, "a modifier key", [](XClient& x, ChildProcess&) { x.tap_key("Shift_L"); }, 0},
+        {3, "the left button", [](XClient& x, ChildProcess&) { x.click(Button::Left); }, 0},
+        {4, "the right button", [](XClient& x, ChildProcess&) { x.click(Button::Right); }, 0},
+        {5, "a move of 40 px down", [](XClient& x, ChildProcess&) { x.move_pointer(500, 440); }, 0},
+        {6, "the focus taken away", [](XClient& x, ChildProcess&) { x.steal_focus(); }, 0},
+        {7, "SIGTERM", [](XClient&, ChildProcess& p) { p.send_signal(SIGTERM); }, 128 + SIGTERM},
     };
     for (const WakeCase& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row) + ": " + c.what);
@@ -169,7 +170,7 @@ TEST_F(SaverTest, InputAndTermSignalEndIt) {
         auto saver = start_and_wait_for_first_frame();
         ASSERT_TRUE(saver);
         c.act(*m_x, *saver);
-        expect_exit(*saver, 0, c.what);
+        expect_exit(*saver, c.code, c.what);
     }
 }
 
@@ -182,7 +183,7 @@ TEST_F(SaverTest, SecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
     expect_exit(*second, 1, "the second copy");
     EXPECT_TRUE(first->running()) << "the first copy ended too; stderr: " << first->stderr_text();
     first->send_signal(SIGTERM);
-    expect_exit(*first, 0, "the first copy, on SIGTERM");
+    expect_exit(*first, 128 + SIGTERM, "the first copy, on SIGTERM");
 }
 
 TEST_F(SaverTest, WithoutADisplayItSaysSoOnOneLine) {

@@ -168,8 +168,8 @@ TEST_F(SetupTest, ClosingTheWindowCancelsAndWritesNothing) {
     click(kSetPasswordX, kSetPasswordY);
     ASSERT_TRUE(becomes(kChangeCaptionX, kChangeCaptionY, kNavy)) << "no change-password dialog";
     type("abc");
-    // A window manager's close request reaches SDL as a quit; so does SIGTERM.
-    setup->send_signal(SIGTERM);
+    // What a window manager's close button sends.
+    EXPECT_GE(m_x->close_windows(), 1);
     std::optional<int> code = setup->wait_exit(kLimit);
     ASSERT_TRUE(code.has_value()) << "setup still running after the close request";
     EXPECT_EQ(*code, 0) << "stderr: " << setup->stderr_text();

@@ -1,10 +1,12 @@
 #include "tests/e2e/x_client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -150,6 +152,37 @@ void XClient::steal_focus() {
     XSync(m_display, False);
 }
 
+int XClient::close_windows() {
+    const Atom protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    const Atom delete_window = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return 0;
+    int asked = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        Atom* supported = nullptr;
+        int n = 0;
+        if (!XGetWMProtocols(m_display, children[i], &supported, &n)) continue;
+        bool takes_delete = false;
+        for (int j = 0; j < n; ++j) takes_delete = takes_delete || supported[j] == delete_window;
+        XFree(supported);
+        if (!takes_delete) continue;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = children[i];
+        e.xclient.message_type = protocols;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(delete_window);
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, children[i], False, NoEventMask, &e);
+        ++asked;
+    }
+    if (children) XFree(children);
+    XSync(m_display, False);
+    return asked;
+}
+
 void XClient::set_screen_saver_timeout(int seconds) {
     XSetScreenSaver(m_display, seconds, 0, DontPreferBlanking, AllowExposures);
     XSync(m_display, False);
@@ -168,5 +201,63 @@ XScreenSaverInfo screen_saver_info(Display* display) {
 unsigned long XClient::idle_ms() const { return screen_saver_info(m_display).idle; }
 
 bool XClient::screen_saver_on() const { return screen_saver_info(m_display).state == ScreenSaverOn; }
+
+}  // namespace e2e
+
+namespace e2e {
+
+namespace {
+
+// The first 32-bit value of a property of type `type`, or nullopt.
+std::optional<unsigned long> property(Display* d, Window w, const char* name, Atom type) {
+    const Atom atom = XInternAtom(d, name, True);
+    if (atom == None) return std::nullopt;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(d, w, atom, 0, 1, False, type, &actual, &format, &count, &after, &data) == Success &&
+        actual == type && format == 32 && count == 1)
+        value = *reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    return value;
+}
+
+}  // namespace
+
+long XClient::focus_pid() const {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    // Up to the window's top-level: a window manager's frame holds the client window, whose
+    // own property names the process.
+    const Window root = DefaultRootWindow(m_display);
+    for (Window w = focus; w != None && w != PointerRoot && w != root;) {
+        if (auto pid = property(m_display, w, "_NET_WM_PID", XA_CARDINAL)) return static_cast<long>(*pid);
+        Window r = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, w, &r, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        w = parent;
+    }
+    return 0;
+}
+
+bool XClient::window_manager_running() const {
+    // A window manager names itself first and lists the windows it manages once it is ready
+    // for them; a window mapped in between may never be shown.
+    const Window root = DefaultRootWindow(m_display);
+    if (!property(m_display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)) return false;
+    const Atom list = XInternAtom(m_display, "_NET_CLIENT_LIST_STACKING", True);
+    if (list == None) return false;
+    int count = 0;
+    Atom* names = XListProperties(m_display, root, &count);
+    bool ready = false;
+    for (int i = 0; i < count; ++i) ready = ready || names[i] == list;
+    if (names) XFree(names);
+    return ready;
+}
 
 }  // namespace e2e

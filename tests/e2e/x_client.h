@@ -48,6 +48,14 @@ public:
     bool screen_saver_on() const;
     // Gives the keyboard focus to a fresh window of our own, taking it from everyone else.
     void steal_focus();
+    // The process (_NET_WM_PID) of the top-level window that holds the keyboard focus, 0 when
+    // it names none.
+    long focus_pid() const;
+    // True once a window manager has named itself on the root window and is ready for windows.
+    bool window_manager_running() const;
+    // Asks every top-level window that takes part in the window manager's close protocol to
+    // close (WM_DELETE_WINDOW), as a window manager's close button does; how many were asked.
+    int close_windows();
 
 private:
     explicit XClient(_XDisplay* display) : m_display(display) {}

@@ -3,6 +3,7 @@
 // and the vorn-module tool prints what the built file carries.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,6 +124,10 @@ TEST_F(ModuleFiles, ForeignAndDamagedFilesGiveAClearError) {
     EXPECT_NE(error.find("carries no module"), std::string::npos) << error;
     EXPECT_EQ(host::read_module_file(dir, image, error), host::ModuleFileResult::NotModule) << "a folder";
     EXPECT_EQ(host::read_module_file(dir / "missing", image, error), host::ModuleFileResult::Failed);
+    // A named pipe is refused without waiting for a writer (the test's timeout catches a hang).
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(host::read_module_file(dir / "pipe", image, error), host::ModuleFileResult::NotModule);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST(ScreenSaverName, IsTheTextAfterThePrefix) {

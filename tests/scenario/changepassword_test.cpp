@@ -15,6 +15,8 @@
 #include <string>
 
 #include "config/config.h"
+#include "host/kernel/instance_lock.h"
+#include "host/user/help/help_window.h"
 #include "host/user/window_manager.h"
 #include "tests/support/golden.h"
 #include "tests/support/scenario.h"
@@ -238,6 +240,81 @@ TEST_F(ChangePassword, ClosingTheDesktopWindowOverAMessageBoxEndsEverythingAndWr
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(box_up);
     EXPECT_EQ(s.read_ini(), ini_with("secret"));
+    expect_clean();
+}
+
+struct Help {
+    HWND window = 0;
+    uint32_t topic = 0;
+    bool change_up = false;
+    bool setup_up = false;
+};
+
+Help help(Scenario& s) {
+    return {host::help::help_window(*s.runtime()), host::help::shown_topic(*s.runtime()),
+            test::find_top(s, change_title) != 0, test::find_top(s, setup_title) != 0};
+}
+
+// The help window comes up active and over part of the dialog; a click on the dialog's
+// caption brings the dialog back, as a person would.
+void back_to_change_dialog(Scenario& s) {
+    test::input_when_reached(s, [&s]() -> std::vector<host::InputEvent> {
+        host::Rect r = test::window_rect(s, test::find_top(s, change_title));
+        int x = r.left + 40, y = r.top + 12;
+        return {{.kind = host::InputKind::MouseMove, .x = x, .y = y},
+                {.kind = host::InputKind::ButtonDown, .x = x, .y = y},
+                {.kind = host::InputKind::ButtonUp, .x = x, .y = y}};
+    });
+    s.script().wait(10);
+}
+
+TEST_F(ChangePassword, HelpOpensTopic9000AndCancelClosesItWithTheDialog) {
+    s.write_ini(ini_with(""));
+    Help opened, cancelled;
+    open();
+    test::alt_key(s, 'h');
+    s.script().call([&] { opened = help(s); });
+    back_to_change_dialog(s);
+    s.script().key(VK_ESCAPE).wait(10).call([&] { cancelled = help(s); });
+    s.script().key(VK_ESCAPE);
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(opened.window, 0) << "Help opens the help window";
+    EXPECT_EQ(opened.topic, 9000u);
+    EXPECT_TRUE(opened.change_up) << "and the dialog stays";
+    EXPECT_EQ(cancelled.window, 0) << "Cancel closes the help with the dialog";
+    EXPECT_FALSE(cancelled.change_up);
+    EXPECT_TRUE(cancelled.setup_up);
+    EXPECT_EQ(s.read_ini(), ini_with(""));
+    expect_clean();
+}
+
+TEST_F(ChangePassword, AfterOKTheHelpStaysOpenPastSetupWhoseLockIsAlreadyLetGo) {
+    s.write_ini(ini_with(""));
+    Help after_ok, after_setup;
+    bool lock_free = false;
+    open();
+    s.script().type("abc").key(VK_TAB).type("abc");
+    test::alt_key(s, 'h');
+    back_to_change_dialog(s);
+    test::alt_key(s, 'o');
+    s.script().call([&] { after_ok = help(s); });
+    test::alt_key(s, 'o');
+    s.script().call([&] {
+        after_setup = help(s);
+        // The saver can start while the help is still being read.
+        host::InstanceLock saver;
+        std::string error;
+        lock_free = saver.acquire(s.windir(), error);
+    });
+    // The help window's own close ends the host.
+    s.script().quit();
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(after_ok.window, 0) << "a password set with OK leaves the help open";
+    EXPECT_FALSE(after_ok.change_up);
+    EXPECT_NE(after_setup.window, 0) << "and setup's own end too";
+    EXPECT_FALSE(after_setup.setup_up);
+    EXPECT_TRUE(lock_free) << "the instance lock goes when WinMain returns";
+    EXPECT_EQ(s.read_ini(), ini_with("abc"));
     expect_clean();
 }
 

@@ -109,7 +109,10 @@ TEST_F(Password, AWrongPasswordIsReportedAndTheFieldEmptied) {
     std::string box_text, field_after;
     HWND owner = 0, focus_after = 0, edit = 0;
     bool box_up = false;
-    s.script().at(200).key('A', 'a').at(300).type("wrong").key(VK_RETURN).at(400).call([&] {
+    size_t bells_before = 99, bells_with_box = 0;
+    s.script().at(200).key('A', 'a').at(300).call([&] { bells_before = s.display().bells().size(); });
+    s.script().type("wrong").key(VK_RETURN).at(400).call([&] {
+        bells_with_box = s.display().bells().size();
         HWND box = message_box(s);
         box_up = box != 0;
         if (!box) return;
@@ -127,6 +130,8 @@ TEST_F(Password, AWrongPasswordIsReportedAndTheFieldEmptied) {
     s.script().type("SeCrEt").key(VK_RETURN).at(5000).quit();
     EXPECT_EQ(s.run(), 0);
     EXPECT_TRUE(box_up);
+    EXPECT_EQ(bells_before, 0u);
+    EXPECT_EQ(bells_with_box, 1u) << "the message box rings the bell once";
     EXPECT_EQ(box_text, "The password you entered is not correct.");
     EXPECT_NE(owner, 0);
     EXPECT_EQ(field_after, "");
@@ -184,6 +189,7 @@ TEST_F(Password, TypingStopsAtTwentyCharacters) {
     s.script().at(400).call([&] { typed = edit_text(s); }).key(VK_RETURN).at(3000).quit();
     EXPECT_EQ(s.run(), 0);
     EXPECT_EQ(typed, "abcdefghijklmnopqrst");
+    EXPECT_EQ(s.display().bells().size(), 5u) << "each refused character rings the bell";
     EXPECT_LT(s.display().now(), 3000u) << "the twenty characters kept are the password";
 }
 

@@ -55,7 +55,9 @@ std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> g_inner;
 BOOL CALLBACK OuterProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_outer ? g_outer(h, m, w, l) : FALSE; }
 BOOL CALLBACK InnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return g_inner ? g_inner(h, m, w, l) : FALSE; }
 
-const test::TestModule module({TEST_EXPORT(OuterProc), TEST_EXPORT(InnerProc)}, resources);
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+const test::TestModule module({TEST_EXPORT(OuterProc), TEST_EXPORT(InnerProc), TEST_EXPORT(PlainProc)}, resources);
 
 class DialogControlsTest : public testing::Test {
 protected:
@@ -246,3 +248,29 @@ TEST_F(DialogControlsTest, CheckBoxLook) {
 }
 
 }  // namespace
+
+TEST_F(DialogControlsTest, AWindowBroughtToTheFrontIsPaintedWhereItWasCovered) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);  // white
+    wc.lpszClassName = "White";
+    RegisterClass(&wc);
+    wc.hbrBackground = static_cast<HBRUSH>(COLOR_ACTIVECAPTION + 1);  // navy
+    wc.lpszClassName = "Navy";
+    RegisterClass(&wc);
+    HWND below = CreateWindow("White", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, 0, 0, 0, 0);
+    HWND above = CreateWindow("Navy", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, 0, 0, 0, 0);
+    uint32_t before = 0;
+    uint32_t after = 0;
+    script.at(10).call([&] { before = display.pixel(150, 150); });
+    // A press on the part of the white window still in view brings it to the front.
+    script.move_to(50, 50).click().wait(10).call([&] { after = display.pixel(150, 150); });
+    script.wait(10).call([] { PostQuitMessage(0); });
+    MSG m;
+    while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(before, 0x000080u) << "the navy window on top";
+    EXPECT_EQ(after, 0xFFFFFFu) << "the white one painted over it once in front";
+    EXPECT_EQ(GetActiveWindow(), below);
+    DestroyWindow(above);
+    DestroyWindow(below);
+}

@@ -2,6 +2,7 @@
 // pixel size picked to fit them, and drawing glyphs through a clip.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "host/gdi/raster.h"
 #include "host/text/ansi.h"
+#include "host/text/draw_text.h"
 #include "host/text/font.h"
 #include "host/text/font_loader.h"
 
@@ -43,6 +46,12 @@ struct Canvas {
     std::vector<uint32_t> pixels;
     host::Surface surface;
 };
+
+// One line of text with the top-left of its first cell at (x, y), drawn through GDI's raster.
+Rect draw_line(const Font& font, const host::Surface& surface, const Region& clip, int x, int y, const char* text) {
+    const Rect box{x, y, surface.width, surface.height};
+    return host::Raster(surface, clip).text(font, box, text, DrawSingleLine | DrawNoPrefix, host::Paint{0x000000});
+}
 
 struct RequestCase {
     int row;
@@ -110,7 +119,8 @@ TEST(TextFont, DrawingWritesOnlyInsideTheClip) {
     Canvas canvas(width + 8, 20);
     // The clip covers the left half of the text and a band that misses it, above.
     const Rect half{0, 0, 4 + width / 2, 20};
-    const Rect changed = font.draw(canvas.surface, Region(half), 4, 3, "Password:", 0x000000);
+    const Region clip(half);
+    const Rect changed = draw_line(font, canvas.surface, clip, 4, 3, "Password:");
     int inside = 0;
     for (int y = 0; y < canvas.surface.height; ++y) {
         for (int x = 0; x < canvas.surface.width; ++x) {
@@ -130,8 +140,8 @@ TEST(TextFont, DrawingWritesOnlyInsideTheClip) {
 TEST(TextFont, DrawingIsRepeatable) {
     for (const Font* font : {&dialog_font(), &bold_font()}) {
         Canvas first(90, 20), second(90, 20);
-        const Rect a = font->draw(first.surface, first.all(), 2, 1, "Password:", 0x000000);
-        const Rect b = font->draw(second.surface, second.all(), 2, 1, "Password:", 0x000000);
+        const Rect a = draw_line(*font, first.surface, first.all(), 2, 1, "Password:");
+        const Rect b = draw_line(*font, second.surface, second.all(), 2, 1, "Password:");
         EXPECT_EQ(a, b);
         EXPECT_EQ(first.pixels, second.pixels);
         EXPECT_FALSE(a.empty());
@@ -142,7 +152,7 @@ TEST(TextFont, DrawingIsRepeatable) {
 std::vector<uint32_t> glyph_pixels(const Font& font, uint8_t ansi) {
     Canvas canvas(40, 20);
     const char text[2] = {static_cast<char>(ansi), '\0'};
-    font.draw(canvas.surface, canvas.all(), 8, 2, text, 0x000000);
+    draw_line(font, canvas.surface, canvas.all(), 8, 2, text);
     return canvas.pixels;
 }
 
@@ -152,7 +162,7 @@ TEST(TextFont, EveryCharacterStaysInItsCell) {
         for (int c = 1; c < 256; ++c) {
             Canvas canvas(60, 40);
             const char text[2] = {static_cast<char>(c), '\0'};
-            const Rect changed = font->draw(canvas.surface, canvas.all(), 20, 10, text, 0x000000);
+            const Rect changed = draw_line(*font, canvas.surface, canvas.all(), 20, 10, text);
             if (changed.empty()) continue;
             EXPECT_GE(changed.top, 10) << "character 0x" << std::hex << c;
             EXPECT_LE(changed.bottom, 10 + height) << "character 0x" << std::hex << c;
@@ -195,21 +205,23 @@ TEST(TextFont, AnsiIsWindows1252) {
 
 TEST(TextFont, AFileThatCannotBeOpenedGivesNoFont) {
     std::string error;
-    EXPECT_EQ(load_font_file({"/nonexistent/vorn-no-such-font.ttf", 0}, font_request("MS Sans Serif", 8), error),
+    EXPECT_EQ(load_font_file({"/nonexistent/vorn-no-such-font.ttf", 0, false, ""}, font_request("MS Sans Serif", 8), error),
               nullptr);
     EXPECT_NE(error.find("vorn-no-such-font.ttf"), std::string::npos) << error;
 }
 
-TEST(TextFont, NoInstalledFontGivesNullAndOneLine) {
-    // A fontconfig set-up that knows no font directory, as on a machine without fonts.
-    const std::filesystem::path conf = std::filesystem::path(testing::TempDir()) / "vorn-no-fonts.conf";
-    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+// Runs `fn` with fontconfig set up from `conf_text` alone, and gives what it said on stderr.
+template <class Fn>
+std::string with_fontconfig(const std::string& conf_text, Fn fn) {
+    // A file of this process's own: ctest runs the tests side by side.
+    const std::filesystem::path conf =
+        std::filesystem::path(testing::TempDir()) / ("vorn-test-fonts-" + std::to_string(getpid()) + ".conf");
+    std::ofstream(conf) << conf_text;
     const char* old = std::getenv("FONTCONFIG_FILE");
     const std::string saved = old ? old : "";
     setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     testing::internal::CaptureStderr();
-    const Font* first = font_for("Vorn Test Face", 9);
-    const Font* second = font_for("Vorn Test Face", 9);
+    fn();
     const std::string said = testing::internal::GetCapturedStderr();
     if (old) {
         setenv("FONTCONFIG_FILE", saved.c_str(), 1);
@@ -217,6 +229,49 @@ TEST(TextFont, NoInstalledFontGivesNullAndOneLine) {
         unsetenv("FONTCONFIG_FILE");
     }
     std::filesystem::remove(conf);
+    return said;
+}
+
+TEST(TextFont, TheHostsFacesAreTheOnesDrawn) {
+    for (const char* face : {"MS Sans Serif", "Helv", ""}) {
+        std::string error;
+        const std::optional<FontFile> file = find_font_file(font_request(face, 8), error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_EQ(file->family, "Liberation Sans") << "face \"" << face << "\"";
+        EXPECT_NE(file->path.find(*face ? "LiberationSans-Regular" : "LiberationSans-Bold"), std::string::npos)
+            << file->path;
+    }
+}
+
+TEST(TextFont, WithoutTheHostsFaceTheNearestSansIsUsedAndSaidOnce) {
+    const char* dejavu = "/usr/share/fonts/truetype/dejavu";
+    if (!std::filesystem::exists(std::string(dejavu) + "/DejaVuSans.ttf")) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const Font* first = nullptr;
+    const Font* second = nullptr;
+    // The machine's own rules (which family "sans-serif" means) over a font folder without
+    // the host's face.
+    const std::string conf = std::string("<?xml version=\"1.0\"?>\n<fontconfig><dir>") + dejavu +
+                             "</dir><include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>\n";
+    const std::string said = with_fontconfig(conf, [&] {
+            first = font_for("Vorn Fallback Face", 10);
+            second = font_for("Vorn Fallback Face", 12);
+        });
+    ASSERT_NE(first, nullptr) << said;
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(first->metrics().base_units, (Size{8, 16})) << "the sizes stay those of the request";
+    EXPECT_NE(said.find("Liberation Sans"), std::string::npos) << said;
+    EXPECT_NE(said.find("DejaVu Sans"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST(TextFont, NoInstalledFontGivesNullAndOneLine) {
+    // A fontconfig set-up that knows no font directory, as on a machine without fonts.
+    const Font* first = nullptr;
+    const Font* second = nullptr;
+    const std::string said = with_fontconfig("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", [&] {
+        first = font_for("Vorn Test Face", 9);
+        second = font_for("Vorn Test Face", 9);
+    });
     EXPECT_EQ(first, nullptr);
     EXPECT_EQ(second, nullptr);
     EXPECT_NE(said.find("Vorn Test Face"), std::string::npos) << said;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/gdi/raster.h"
 #include "host/text/draw_text.h"
 #include "host/text/mask_font.h"
 
@@ -127,7 +128,11 @@ protected:
     TextDraw() : pixels(kWidth * kHeight, 0xFFFFFF), surface{pixels.data(), kWidth, kHeight, kWidth} {}
 
     Rect draw(const Rect& box, std::string_view text, unsigned flags) {
-        return draw_text(font, surface, Region({0, 0, kWidth, kHeight}), box, text, flags, kInk);
+        const Region all({0, 0, kWidth, kHeight});
+        return draw_through(all, box, text, flags);
+    }
+    Rect draw_through(const Region& clip, const Rect& box, std::string_view text, unsigned flags) {
+        return host::Raster(surface, clip).text(font, box, text, flags, host::Paint{kInk});
     }
     bool ink(int x, int y) const { return pixels[y * kWidth + x] == kInk; }
 
@@ -221,7 +226,7 @@ TEST_F(TextDraw, DrawsOnlyInsideTheClipAndTheBox) {
     // A clip with a hole over part of "b" and "c", and a box that cuts "c" on the right.
     Region clip({0, 0, kWidth, kHeight});
     clip.subtract({5, 2, 9, 4});
-    const Rect changed = draw_text(font, surface, clip, {0, 0, 10, 20}, "abc", DrawLeft, kInk);
+    const Rect changed = draw_through(clip, {0, 0, 10, 20}, "abc", DrawLeft);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const bool block = y < 6 && x < 12 && x % 4 < 3;
@@ -232,8 +237,8 @@ TEST_F(TextDraw, DrawsOnlyInsideTheClipAndTheBox) {
     }
     EXPECT_EQ(changed, (Rect{0, 0, 10, 6}));
     // Nothing is drawn when the clip and the box do not meet.
-    EXPECT_TRUE(
-        draw_text(font, surface, Region({20, 0, kWidth, kHeight}), {0, 0, 10, 20}, "abc", DrawLeft, kInk).empty());
+    const Region apart({20, 0, kWidth, kHeight});
+    EXPECT_TRUE(draw_through(apart, {0, 0, 10, 20}, "abc", DrawLeft).empty());
 }
 
 struct MeasureCase {

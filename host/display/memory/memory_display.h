@@ -34,6 +34,8 @@ public:
     Point cursor_pos() const override { return m_cursor; }
     void set_cursor_visible(bool visible) override { m_cursor_visible = visible; }
     void set_input_grab(bool grab) override { m_grab = grab; }
+    // Silent: the bell is only recorded, at the time it rang.
+    void bell() override { m_bells.push_back(m_clock.now_ms()); }
     Clock& clock() override { return m_clock; }
 
     // Makes open() fail, as a machine without a display does.
@@ -45,6 +47,7 @@ public:
     uint32_t pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_size.width + x]; }
     const std::vector<uint32_t>& pixels() const { return m_pixels; }
     const std::vector<PresentRecord>& presents() const { return m_presents; }
+    const std::vector<uint64_t>& bells() const { return m_bells; }
     // Called after every present, with the display's state as the program left it.
     void on_present(std::function<void()> fn) { m_on_present = std::move(fn); }
     // Called instead of failing the process when the program waits after the script ran
@@ -67,6 +70,7 @@ private:
     Presentation m_presentation = Presentation::FullScreen;
     std::string m_fail_reason;
     std::vector<PresentRecord> m_presents;
+    std::vector<uint64_t> m_bells;
     std::function<void()> m_on_present;
     std::function<void(uint64_t)> m_on_exhausted;
     std::string m_frames_dir;

@@ -69,6 +69,17 @@ std::string no_display_reason() {
     return nullptr;
 }
 
+unsigned long x11_window(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.window;
+#else
+    (void)window;
+#endif
+    return 0;
+}
+
 // True unless the desktop is a bare X server. A window manager that follows the desktop
 // conventions names a window of its own on the root window; without one, nobody answers a
 // full-screen request, and SDL waits a tenth of a second for the answer, both when the window

@@ -21,6 +21,8 @@ bool no_desktop_named();
 std::string no_display_reason();
 // The X connection SDL draws `window` through, or nullptr on another desktop (Wayland).
 _XDisplay* x11_connection(SDL_Window* window);
+// The X window behind an SDL window, or 0 on another desktop (Wayland).
+unsigned long x11_window(SDL_Window* window);
 // True unless the desktop is a bare X server.
 bool window_manager_present(SDL_Window* window);
 // Asks the window manager to show `window` full screen from the moment it appears.

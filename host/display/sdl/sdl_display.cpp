@@ -15,8 +15,11 @@
 #include "host/diag.h"
 #include "host/display/sdl/desktop.h"
 #include "host/display/sdl/keymap.h"
+#include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/wayland_seat.h"
 #include "host/display/sdl/x11_shared_screen.h"
+#include "host/display/sdl/x11_bell.h"
+#include "host/display/sdl/x11_lock.h"
 
 namespace host {
 
@@ -48,6 +51,10 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
     void set_input_grab(bool grab) override;
+    // FIXME: off X11 (Wayland) there is no bell to ring, and MessageBeep is silent.
+    void bell() override {
+        if (!m_outputs.empty()) ring_bell(m_outputs.front().window);
+    }
     Clock& clock() override { return m_clock; }
 
 private:
@@ -71,6 +78,14 @@ private:
     bool sleep_for_input(int timeout_ms);
     std::optional<InputEvent> mouse_event(InputKind kind, Uint32 window_id, int x, int y,
                                           MouseButton button = MouseButton::Left);
+    // Holds the desktop for the windows from now on, or gives it back (see set_input_grab).
+    void apply_input_grab();
+    // SDL lets every grab of its connection go when one of its windows gains or loses the focus.
+    void grabs_dropped() {
+        if (!m_lock) return;
+        m_lock->grabs_dropped(m_clock.now_ms());
+        m_drained = false;
+    }
 
     RealClock m_clock;
     bool m_sdl_started = false;
@@ -101,10 +116,14 @@ private:
     bool m_drained = false;
     std::vector<SDL_Rect> m_update_rects;
     Point m_cursor;
+    // The desktop is to be held (set_input_grab), and on X11 the lock that holds it.
+    bool m_grab = false;
+    std::unique_ptr<sdl::X11Lock> m_lock;
     bool m_warned_unheld = false;
 };
 
 SdlDisplay::~SdlDisplay() {
+    m_lock.reset();
     m_shared.reset();
     for (Output& o : m_outputs) SDL_DestroyWindow(o.window);
     if (m_sdl_started) SDL_Quit();
@@ -126,11 +145,14 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     // By default SDL keeps the desktop's own saver and monitor power-off from starting while
     // a window is open; a screen saver must not stop them.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Closing a window is a request the display answers itself (see window_event).
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = sdl::no_display_reason();
         return false;
     }
     m_sdl_started = true;
+    record_quit_signals();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || (sdl::is_invisible_driver(driver) && !sdl::driver_requested(driver))) {
         SDL_ClearError();
@@ -146,13 +168,15 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (::Display* x = sdl::x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
 #endif
+    if (m_grab) apply_input_grab();
     return true;
 }
 
 // One borderless window at each monitor's bounds, the host's screen being their union. A
 // borderless window at the bounds covers a bare X server, where nobody would answer a
 // full-screen request; under a window manager each is also asked for full screen before it
-// appears, so that panels and docks go behind it.
+// appears, so that panels and docks go behind it. A held desktop's windows are kept by the
+// display itself, out of any window manager's hands.
 bool SdlDisplay::cover_every_monitor(std::string& error) {
     const int count = SDL_GetNumVideoDisplays();
     std::vector<SDL_Rect> bounds;
@@ -178,7 +202,11 @@ bool SdlDisplay::cover_every_monitor(std::string& error) {
             return false;
         }
         m_outputs.push_back(o);
-        if (sdl::window_manager_present(o.window)) sdl::ask_for_full_screen(o.window);
+        ::Display* x = m_grab ? sdl::x11_connection(o.window) : nullptr;
+        if (x)
+            sdl::X11Lock::prepare_window(x, sdl::x11_window(o.window));
+        else if (sdl::window_manager_present(o.window))
+            sdl::ask_for_full_screen(o.window);
     }
     // The primary monitor's window appears last, so that it is the one on top with the focus.
     for (auto o = m_outputs.rbegin(); o != m_outputs.rend(); ++o) SDL_ShowWindow(o->window);
@@ -335,15 +363,36 @@ void SdlDisplay::present(std::span<const Rect> changed) {
 }
 
 void SdlDisplay::set_input_grab(bool grab) {
+    if (grab == m_grab) return;
+    m_grab = grab;
+    if (!m_outputs.empty()) apply_input_grab();
+}
+
+void SdlDisplay::apply_input_grab() {
     m_drained = false;
-    if (m_outputs.empty()) return;
-    // SDL applies a grab only while the window has the focus and does not say when the desktop
-    // refuses one, so this is a request and nothing more. SDL's mouse grab keeps the pointer
-    // inside one window, so with a window per monitor only the keyboard is asked for.
-    if (grab) warn_once_if_unheld();
     SDL_Window* primary = m_outputs.front().window;
-    if (m_outputs.size() == 1) SDL_SetWindowGrab(primary, grab ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowKeyboardGrab(primary, grab ? SDL_TRUE : SDL_FALSE);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (::Display* x = sdl::x11_connection(primary)) {
+        // The lock hears of its windows being covered or losing the focus through the X
+        // events SDL's pump takes in.
+        SDL_EventState(SDL_SYSWMEVENT, m_grab ? SDL_ENABLE : SDL_DISABLE);
+        m_lock.reset();
+        if (!m_grab) return;
+        // FIXME: windows shown before the desktop was held stay in the window manager's
+        // hands, which may refuse to raise them; only the grabs and the focus are sure then.
+        std::vector<unsigned long> windows;  // the primary monitor's first: it takes the focus
+        for (const Output& o : m_outputs) windows.push_back(sdl::x11_window(o.window));
+        m_lock = std::make_unique<sdl::X11Lock>(x, std::move(windows), m_clock.now_ms());
+        return;
+    }
+#endif
+    // Elsewhere (Wayland) no program can take the desktop's input. SDL's grab applies only
+    // while the window has the focus and does not say when the desktop refuses it, so this is
+    // a request and nothing more; its mouse grab keeps the pointer inside one window, so with a
+    // window per monitor only the keyboard is asked for.
+    if (m_grab) warn_once_if_unheld();
+    if (m_outputs.size() == 1) SDL_SetWindowGrab(primary, m_grab ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(primary, m_grab ? SDL_TRUE : SDL_FALSE);
 }
 
 // On Wayland no client can take the desktop's input for itself: the compositor decides who
@@ -381,10 +430,17 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
             m_drained = false;  // translating may talk to the X server (an expose presents)
             if (auto event = translate(e)) return event;
         }
+        const uint64_t now = m_clock.now_ms();
+        if (m_lock && m_lock->run(now)) m_drained = false;
         int timeout = -1;
-        if (deadline_ms) {
-            const uint64_t now = m_clock.now_ms();
+        if (deadline_ms)
             timeout = static_cast<int>(std::min<uint64_t>(*deadline_ms > now ? *deadline_ms - now : 0, INT_MAX));
+        // The lock's own work (a grab to ask for again) may end a sleep early; the loop then
+        // goes on waiting for the caller's deadline.
+        const std::optional<uint64_t> lock_due = m_lock ? m_lock->deadline() : std::nullopt;
+        if (lock_due && timeout != 0) {
+            const int lock_timeout = static_cast<int>(std::min<uint64_t>(*lock_due > now ? *lock_due - now : 0, INT_MAX));
+            if (timeout < 0 || lock_timeout < timeout) timeout = lock_timeout;
         }
         if (timeout == 0) {
             // Only a look at what has arrived: one round of the pump, always, so that a loop
@@ -444,10 +500,15 @@ std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
     };
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        grabs_dropped();
         o->focused = false;
         if (any_focused() || focus_stays_with_us(*o)) return std::nullopt;
+        // While the lock holds the keyboard every key still comes here, and the focus is taken
+        // back at once: the program has not been switched away from.
+        if (m_lock && m_lock->holds_keyboard()) return std::nullopt;
         return InputEvent{.kind = InputKind::FocusLost};
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        grabs_dropped();
         const bool had_focus = any_focused();
         o->focused = true;
         if (had_focus) return std::nullopt;
@@ -463,6 +524,11 @@ std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
         }
         m_lost = false;
         return InputEvent{.kind = InputKind::ScreenLost};
+    case SDL_WINDOWEVENT_CLOSE:
+        // The desktop asks a window to close. A held desktop is given back only by the program
+        // itself; signals still end it.
+        if (m_grab) return std::nullopt;
+        return InputEvent{.kind = InputKind::Quit};
     case SDL_WINDOWEVENT_EXPOSED:
         // The desktop lost what the window showed (it was covered or has just appeared).
         present_to(*o, std::span<const Rect>(&o->area, 1));
@@ -495,7 +561,14 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
         return event;
     }
     case SDL_WINDOWEVENT: return window_event(e.window);
-    case SDL_QUIT: return InputEvent{.kind = InputKind::Quit};  // also SIGTERM and SIGINT
+    case SDL_QUIT: return InputEvent{.kind = InputKind::Quit};  // SIGTERM and SIGINT
+#if defined(SDL_VIDEO_DRIVER_X11)
+    case SDL_SYSWMEVENT:
+        if (m_lock && e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+            m_lock->handle(e.syswm.msg->msg.x11.event, m_clock.now_ms()))
+            m_drained = false;
+        return std::nullopt;
+#endif
     default: return std::nullopt;
     }
 }

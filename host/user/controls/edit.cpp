@@ -47,7 +47,37 @@ Rect text_area(HWND hwnd) {
     return {rc.left + 1, rc.top, rc.right - 1, rc.bottom};
 }
 
-int width_of(const text::Font* font, std::string_view s) { return font ? font->text_width(s) : 6 * static_cast<int>(s.size()); }
+// A masked character is the mask character of the field's font, with an advance of its own
+// that leaves at least a column between one and the next, so that the hidden characters
+// can be counted; the font's advance is kept where it already does.
+int mask_advance(const text::Font& font, char mask) {
+    const auto ansi = static_cast<uint8_t>(mask);
+    const text::GlyphImage g = font.glyph(ansi);
+    return std::max(font.char_width(ansi), g.mask.width + 1);
+}
+
+// The width of part of what the field shows.
+int width_of(const text::Font* font, const EditState& s, std::string_view view) {
+    if (!font) return 6 * static_cast<int>(view.size());
+    if (s.password_char) return mask_advance(*font, s.password_char) * static_cast<int>(view.size());
+    return font->text_width(view);
+}
+
+// Draws part of what the field shows, from the left of `box`.
+void draw_shown(Canvas& c, const text::Font* font, const EditState& s, const Rect& box, const std::string& view,
+                unsigned flags, uint32_t pixel) {
+    if (!font || !s.password_char) {
+        c.text(font, box, view, flags, pixel);
+        return;
+    }
+    const int advance = mask_advance(*font, s.password_char);
+    const std::string mask(1, s.password_char);
+    for (size_t i = 0; i < view.size(); ++i) {
+        const int x = box.left + static_cast<int>(i) * advance;
+        if (x >= box.right) break;
+        c.text(font, {x, box.top, box.right, box.bottom}, mask, flags, pixel);
+    }
+}
 
 void sync_text(Runtime& rt, HWND hwnd, const EditState& s) { rt.windows().set_text(hwnd, s.text.c_str()); }
 
@@ -62,10 +92,11 @@ void scroll_to_caret(Runtime& rt, HWND hwnd, EditState& s) {
     std::string view = shown(s);
     int width = std::max(1, text_area(hwnd).width());
     if (s.caret < s.scroll) s.scroll = std::max(0, s.caret - 4);
-    while (s.scroll < s.caret && width_of(font, std::string_view(view).substr(s.scroll, s.caret - s.scroll)) >= width) {
+    while (s.scroll < s.caret &&
+           width_of(font, s, std::string_view(view).substr(s.scroll, s.caret - s.scroll)) >= width) {
         int jump = 1;
         while (s.scroll + jump < s.caret &&
-               width_of(font, std::string_view(view).substr(s.scroll, jump)) < width / 3)
+               width_of(font, s, std::string_view(view).substr(s.scroll, jump)) < width / 3)
             ++jump;
         s.scroll += jump;
     }
@@ -101,7 +132,7 @@ void insert_char(Runtime& rt, HWND hwnd, EditState& s, char ch) {
         std::string next = s.text;
         next.replace(s.sel_start(), s.sel_end() - s.sel_start(), 1, ch);
         if (s.password_char) next.assign(next.size(), s.password_char);
-        fits = width_of(control::font_of(rt, hwnd), next) <= text_area(hwnd).width();
+        fits = width_of(control::font_of(rt, hwnd), s, next) <= text_area(hwnd).width();
     }
     if (!fits) {
         MessageBeep(0);
@@ -191,8 +222,8 @@ int index_at(Runtime& rt, HWND hwnd, const EditState& s, int x) {
     int left = text_area(hwnd).left;
     int n = static_cast<int>(view.size());
     for (int i = s.scroll; i < n; ++i) {
-        int before = width_of(font, std::string_view(view).substr(s.scroll, i - s.scroll));
-        int after = width_of(font, std::string_view(view).substr(s.scroll, i + 1 - s.scroll));
+        int before = width_of(font, s, std::string_view(view).substr(s.scroll, i - s.scroll));
+        int after = width_of(font, s, std::string_view(view).substr(s.scroll, i + 1 - s.scroll));
         if (x < left + (before + after) / 2) return i;
     }
     return n;
@@ -242,10 +273,10 @@ void paint(Runtime& rt, HWND hwnd) {
     unsigned flags = text::DrawLeft | text::DrawSingleLine | text::DrawNoPrefix;
     Rect line_box{area.left, top, area.right, std::min(area.bottom, top + line)};
     uint32_t text_pixel = look::sys(w->enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-    c.text(font, line_box, view, flags, text_pixel);
+    draw_shown(c, font, *s, line_box, view, flags, text_pixel);
     auto x_of = [&](int index) {
         int i = std::clamp(index - s->scroll, 0, static_cast<int>(view.size()));
-        return area.left + font->text_width(std::string_view(view).substr(0, i));
+        return area.left + width_of(font, *s, std::string_view(view).substr(0, i));
     };
     // The selection shows only while the field has the focus.
     if (s->focused && s->anchor != s->caret) {
@@ -256,7 +287,7 @@ void paint(Runtime& rt, HWND hwnd) {
             sel = sel.intersect(area);
             c.fill(sel, look::sys(COLOR_HIGHLIGHT));
             std::string part = view.substr(a - s->scroll, b - a);
-            c.text(font, sel, part, flags, look::sys(COLOR_HIGHLIGHTTEXT));
+            draw_shown(c, font, *s, sel, part, flags, look::sys(COLOR_HIGHLIGHTTEXT));
         }
     }
     if (s->focused && s->caret_on) {

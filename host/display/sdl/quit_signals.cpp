@@ -1,0 +1,47 @@
+#include "host/display/sdl/quit_signals.h"
+
+#include <signal.h>
+
+namespace host {
+
+namespace {
+
+volatile sig_atomic_t g_signal = 0;
+struct sigaction g_previous[2];
+constexpr int recorded[2] = {SIGTERM, SIGINT};
+
+void note(int signal) {
+    if (g_signal == 0) g_signal = signal;
+    for (int i = 0; i < 2; ++i) {
+        if (recorded[i] != signal) continue;
+        const struct sigaction& p = g_previous[i];
+        if (p.sa_flags & SA_SIGINFO) {
+            if (p.sa_sigaction) p.sa_sigaction(signal, nullptr, nullptr);
+        } else if (p.sa_handler != SIG_DFL && p.sa_handler != SIG_IGN && p.sa_handler) {
+            p.sa_handler(signal);
+        }
+    }
+}
+
+}  // namespace
+
+void record_quit_signals() {
+    for (int i = 0; i < 2; ++i) {
+        struct sigaction current {};
+        if (sigaction(recorded[i], nullptr, &current) != 0) continue;
+        // Without a handler of SDL's the signal ends the process as signals do, and an
+        // ignored one stays ignored.
+        if (!(current.sa_flags & SA_SIGINFO) &&
+            (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN || current.sa_handler == note))
+            continue;
+        g_previous[i] = current;
+        struct sigaction mine {};
+        mine.sa_handler = note;
+        sigemptyset(&mine.sa_mask);
+        sigaction(recorded[i], &mine, nullptr);
+    }
+}
+
+int quit_signal() { return g_signal; }
+
+}  // namespace host

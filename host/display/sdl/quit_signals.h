@@ -1,0 +1,16 @@
+// Which signal asked the program to end. SDL turns SIGTERM and SIGINT into its quit event and
+// keeps the number to itself; the host needs it for the exit code, since a program ended by a
+// signal must not look like one that ended by itself.
+#pragma once
+
+namespace host {
+
+// Notes SIGTERM and SIGINT as they arrive, in front of SDL's own handlers, which still run
+// (and, SDL being SDL, put themselves back in front after the first). Called once SDL is
+// started; a signal SDL does not handle is left as it is.
+void record_quit_signals();
+
+// The first of those signals that arrived, or 0 when none did.
+int quit_signal();
+
+}  // namespace host

@@ -1,0 +1,10 @@
+// The sound of USER: MessageBeep. Windows 3.1 plays the sound WIN.INI names for the alert
+// type, or beeps the speaker without a sound driver; the host has one sound for every alert,
+// the display's bell.
+#include "host/runtime.h"
+#include "host/win16.h"
+
+void WINAPI MessageBeep(UINT) {
+    host::Runtime* rt = host::current_runtime();
+    if (rt && rt->display()) rt->display()->bell();
+}
