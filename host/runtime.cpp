@@ -1,5 +1,6 @@
 #include "host/runtime.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/diag.h"
@@ -121,6 +122,11 @@ Display* Runtime::display() {
         }
     }
     return m_open_state == OpenState::Open ? &m_display : nullptr;
+}
+
+int Runtime::scale() {
+    Display* d = display();
+    return d ? std::max(1, d->scale()) : 1;
 }
 
 Size Runtime::screen_size() {

@@ -57,6 +57,8 @@ public:
     Display* display();
     bool display_open() const { return m_open_state == OpenState::Open; }
     Size screen_size();
+    // The display's scale (Display::scale), 1 when it cannot be opened.
+    int scale();
     // The screen's size if the display is open, without opening it.
     Size open_screen_size() const { return display_open() ? m_display.screen_size() : Size{}; }
     Clock& clock() { return m_display.clock(); }

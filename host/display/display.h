@@ -67,6 +67,12 @@ public:
         const Size s = screen_size();
         return Rect::from_size(0, 0, s.width, s.height);
     }
+    // The whole factor everything the host draws for dialogs is scaled by: frames, fonts,
+    // dialog units and system metrics. 1 at 96 dpi; on a high-DPI X11 desktop max(1,
+    // round(Xft.dpi / 96)) from the X resources, 1 when they set none. A desktop that scales
+    // our pixels itself (a Wayland compositor with an output scale) keeps 1. Valid after a
+    // successful open.
+    virtual int scale() const { return 1; }
     // The framebuffer the host draws into; valid after a successful open, until the next
     // wait_event (it may move then), so it is asked for afresh for every drawing.
     virtual Surface surface() = 0;

@@ -110,7 +110,11 @@ HFONT Gdi::create_font(std::string_view face, int point_size) {
 const text::Font* Gdi::font_of(HGDIOBJ h) const {
     GdiObject* obj = object(h);
     if (!obj || obj->kind != GdiObject::Kind::Font) return nullptr;
-    if (!obj->font) obj->font = obj->face.empty() ? text::system_font() : text::font_for(obj->face, obj->point_size);
+    if (!obj->font) {
+        // Rasterised at the size the display's scale makes of it.
+        const int scale = m_runtime.scale();
+        obj->font = obj->face.empty() ? text::system_font(scale) : text::font_for(obj->face, obj->point_size, scale);
+    }
     return obj->font;
 }
 

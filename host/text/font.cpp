@@ -164,8 +164,11 @@ const Font* resolve(const std::string& key, const FontRequest& request, const st
 
 }  // namespace
 
-FontRequest font_request(std::string_view face_name, int point_size) {
-    if (face_name.empty()) return {kSystemFamily, true, kSystemCell, kSystemBaseUnits};
+FontRequest font_request(std::string_view face_name, int point_size, int scale) {
+    // A scaled font is the same font asked for at `scale` times the cell and base units, and
+    // rasterised at that size.
+    scale = std::max(scale, 1);
+    if (face_name.empty()) return {kSystemFamily, true, kSystemCell * scale, Size{kSystemBaseUnits.width * scale, kSystemBaseUnits.height * scale}};
     // Windows 3.1 maps a face it does not have to the nearest one it has; every face a
     // dialog may name is drawn with the dialog font's family.
     // The cell follows from the character height, 11/13 of the cell as in MS Sans Serif;
@@ -175,7 +178,7 @@ FontRequest font_request(std::string_view face_name, int point_size) {
     if (point_size <= 0) point_size = 8;
     point_size = std::min(point_size, 72);
     const int cell = (point_size * 96 * 13 + 72 * 11 / 2) / (72 * 11);
-    return {kDialogFamily, false, cell, {cell / 2, cell}};
+    return {kDialogFamily, false, cell * scale, Size{cell / 2 * scale, cell * scale}};
 }
 
 std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error) {
@@ -275,9 +278,9 @@ std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest
     return std::make_unique<MaskFont>(metrics, std::move(glyphs));
 }
 
-const Font* font_for(std::string_view face_name, int point_size) {
-    if (face_name.empty()) return system_font();
-    const FontRequest request = font_request(face_name, point_size);
+const Font* font_for(std::string_view face_name, int point_size, int scale) {
+    if (face_name.empty()) return system_font(scale);
+    const FontRequest request = font_request(face_name, point_size, scale);
     // Face names compare without regard to case, as the font mapper compares them.
     std::string key;
     for (char c : face_name) key += ansi_upper_char(c);
@@ -286,6 +289,11 @@ const Font* font_for(std::string_view face_name, int point_size) {
                    "no font for \"" + std::string(face_name) + "\" " + std::to_string(point_size) + " pt");
 }
 
-const Font* system_font() { return resolve("", font_request("", 0), "no system font"); }
+const Font* system_font(int scale) {
+    const FontRequest request = font_request("", 0, scale);
+    std::string key(1, '/');
+    key += std::to_string(request.cell_height);
+    return resolve(key, request, "no system font");
+}
 
 }  // namespace host::text

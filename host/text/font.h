@@ -40,8 +40,10 @@ public:
 };
 
 // The font for a dialog template's face name and point size; an empty face name means the
-// system font. nullptr when no font can be found (said once on stderr).
-const Font* font_for(std::string_view face_name, int point_size);
-const Font* system_font();
+// system font. `scale` is the display's whole factor over 96 dpi: the font is rasterised at
+// that many times the size, cell and base units. nullptr when no font can be found (said
+// once on stderr).
+const Font* font_for(std::string_view face_name, int point_size, int scale = 1);
+const Font* system_font(int scale = 1);
 
 }  // namespace host::text

@@ -24,7 +24,8 @@ struct FontRequest {
 // 3.1 picks its bitmap fonts by cell, so the sizes are fixed per request, whatever font is
 // installed: MS Sans Serif 8 pt has a 13-pixel cell and base units 6 x 13, the system
 // font 16 and 8 x 16.
-FontRequest font_request(std::string_view face_name, int point_size);
+// At `scale` times 96 dpi both are `scale` times as large.
+FontRequest font_request(std::string_view face_name, int point_size, int scale = 1);
 
 struct FontFile {
     std::string path;

@@ -7,6 +7,7 @@
 #include "host/kernel/strings.h"
 #include "host/runtime.h"
 #include "host/text/font.h"
+#include "host/user/metrics.h"
 #include "host/user/queue.h"
 
 namespace host {
@@ -151,14 +152,19 @@ const DLGTEMPLATE16* find_dialog_template(const char* name) {
 }
 
 Size dialog_base_units(const std::string& face, int point_size) {
-    const text::Font* font = face.empty() ? text::system_font() : text::font_for(face, point_size);
+    const int scale = metric::scale();
+    const text::Font* font = face.empty() ? text::system_font(scale) : text::font_for(face, point_size, scale);
     if (font) return font->metrics().base_units;
     // Without the font the layout still follows the font's nominal size.
-    return face.empty() ? Size{8, 16} : Size{6, 13};
+    return face.empty() ? Size{8 * scale, 16 * scale} : Size{6 * scale, 13 * scale};
 }
 
 Point dialog_units_to_pixels(Point u, Size base) {
-    return {mul_div(u.x, base.width, 4), mul_div(u.y, base.height, 8)};
+    // Through the 96-dpi base units, then times the scale, so that a scaled dialog is exactly
+    // the scale times its 96-dpi size, every control in the same place.
+    const int scale = metric::scale();
+    if (base.width % scale || base.height % scale) return {mul_div(u.x, base.width, 4), mul_div(u.y, base.height, 8)};
+    return {mul_div(u.x, base.width / scale, 4) * scale, mul_div(u.y, base.height / scale, 8) * scale};
 }
 
 Rect dialog_units_to_pixels(const Rect& u, Size base) {

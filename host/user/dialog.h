@@ -41,11 +41,12 @@ struct DialogLayout {
 // Finds a dialog template by name in the module's resources; nullptr when there is none.
 const DLGTEMPLATE16* find_dialog_template(const char* name);
 // The base units of the template's font: 6 x 13 for "MS Sans Serif" 8 pt, 8 x 16 for the
-// system font, at 96 dpi.
+// system font, at 96 dpi; times the display's scale on a high-DPI desktop.
 Size dialog_base_units(const std::string& face, int point_size);
 // A template in pixels.
 DialogLayout layout_from_template(const DLGTEMPLATE16& t);
-// Dialog units to pixels: MulDiv(x, base.width, 4) and MulDiv(y, base.height, 8).
+// Dialog units to pixels: MulDiv(x, base.width, 4) and MulDiv(y, base.height, 8), where a
+// scaled `base` is taken as the scale times the 96-dpi one, the result times the scale.
 Point dialog_units_to_pixels(Point units, Size base);
 // A template's place and size (each converted on its own).
 Rect dialog_units_to_pixels(const Rect& units, Size base);

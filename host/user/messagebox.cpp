@@ -87,13 +87,25 @@ DialogLayout message_box_layout(Runtime& rt, const std::string& text, const char
     layout.caption = title ? title : "Error";
     layout.centered = true;
 
+    // The box is laid out at 96 dpi, with the text measured in the 96-dpi system font, and
+    // then scaled whole, so that a scaled box is exactly the scale times its 96-dpi size.
+    const int scale = rt.scale();
+    auto scaled = [scale](const Rect& r) {
+        return Rect{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+    };
     bool has_icon = (fuStyle & MB_ICONMASK) == MB_ICONEXCLAMATION;
     int text_left = has_icon ? margin + icon_size + icon_gap : margin;
     Size screen = rt.screen_size();
-    int wrap = std::max(160, screen.width * 5 / 8 - text_left - margin);
+    int wrap = std::max(160, screen.width / scale * 5 / 8 - text_left - margin);
+    const unsigned text_flags = text::DrawWordBreak | text::DrawNoPrefix;
     Size extent{0, 16};
     if (const text::Font* font = text::system_font())
-        extent = text::measure_text(*font, text, wrap, text::DrawWordBreak | text::DrawNoPrefix);
+        extent = text::measure_text(*font, text, wrap, text_flags);
+    // The scaled font's text may come out a little wider than twice the 96-dpi text; its
+    // control then reaches into the margin rather than breaking the lines elsewhere.
+    int text_width = (extent.width + 1) * scale;
+    if (const text::Font* font = scale > 1 ? text::system_font(scale) : nullptr)
+        text_width = std::max(text_width, text::measure_text(*font, text, wrap * scale, text_flags).width + 1);
     int text_top = margin;
     if (has_icon && extent.height < icon_size) text_top += (icon_size - extent.height) / 2;
     int content_bottom = std::max(text_top + extent.height, has_icon ? margin + icon_size : 0);
@@ -103,15 +115,16 @@ DialogLayout message_box_layout(Runtime& rt, const std::string& text, const char
     int row = n * button_width + (n - 1) * button_gap;
     int width = std::max(text_left + extent.width + margin, row + 2 * margin);
     int buttons_top = content_bottom + margin;
-    layout.client = Rect::from_size(0, 0, width, buttons_top + button_height + margin);
+    layout.client = scaled(Rect::from_size(0, 0, width, buttons_top + button_height + margin));
 
     if (has_icon) {
         layout.icon = LoadIcon(0, IDI_EXCLAMATION);
         layout.items.push_back(
-            {-1, "STATIC", "", Rect::from_size(margin, margin, icon_size, icon_size), SS_ICON | WS_CHILD | WS_VISIBLE});
+            {-1, "STATIC", "", scaled(Rect::from_size(margin, margin, icon_size, icon_size)), SS_ICON | WS_CHILD | WS_VISIBLE});
     }
-    layout.items.push_back({-1, "STATIC", text, Rect::from_size(text_left, text_top, extent.width + 1, extent.height),
-                            SS_LEFT | SS_NOPREFIX | WS_GROUP | WS_CHILD | WS_VISIBLE});
+    Rect text_box = scaled(Rect::from_size(text_left, text_top, 0, extent.height));
+    text_box.right = text_box.left + text_width;
+    layout.items.push_back({-1, "STATIC", text, text_box, SS_LEFT | SS_NOPREFIX | WS_GROUP | WS_CHILD | WS_VISIBLE});
     int default_index = static_cast<int>((fuStyle & MB_DEFMASK) >> 8);
     if (default_index >= n) default_index = 0;
     int x = (width - row) / 2;
@@ -119,7 +132,7 @@ DialogLayout message_box_layout(Runtime& rt, const std::string& text, const char
         DWORD style = (i == default_index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_CHILD | WS_VISIBLE;
         if (i == 0) style |= WS_GROUP;
         layout.items.push_back(
-            {buttons[i].id, "BUTTON", buttons[i].text, Rect::from_size(x, buttons_top, button_width, button_height), style});
+            {buttons[i].id, "BUTTON", buttons[i].text, scaled(Rect::from_size(x, buttons_top, button_width, button_height)), style});
         x += button_width + button_gap;
     }
     return layout;

@@ -37,6 +37,11 @@ int fixed(int index) {
     return 0;
 }
 
+int scale() {
+    host::Runtime* rt = current_runtime();
+    return rt ? rt->scale() : 1;
+}
+
 }  // namespace host::metric
 
 int WINAPI GetSystemMetrics(int nIndex) {
@@ -46,9 +51,12 @@ int WINAPI GetSystemMetrics(int nIndex) {
         if (nIndex == SM_CXSCREEN) return s.width;
         if (nIndex == SM_CYSCREEN) return s.height;
         if (nIndex == SM_CXFULLSCREEN) return s.width;
-        return s.height > host::metric::caption ? s.height - host::metric::caption : s.height;
+        const int caption = host::metric::scaled(host::metric::caption);
+        return s.height > caption ? s.height - caption : s.height;
     }
-    return host::metric::fixed(nIndex);
+    // Counts and flags are not lengths.
+    if (nIndex == SM_MOUSEPRESENT) return host::metric::fixed(nIndex);
+    return host::metric::scaled(host::metric::fixed(nIndex));
 }
 
 DWORD WINAPI GetSysColor(int nIndex) {

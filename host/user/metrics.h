@@ -1,5 +1,7 @@
 // The system metrics of Windows 3.1 at VGA size, in one table: GetSystemMetrics answers from
 // it, the window manager sizes frames from it, and the look draws frames and captions to it.
+// The constants are the 96-dpi sizes; on a high-DPI desktop every one of them is drawn and
+// reported times the display's whole scale factor (scaled()).
 #pragma once
 
 namespace host::metric {
@@ -17,7 +19,12 @@ constexpr int min_width = 100;    // SM_CXMIN
 constexpr int min_height = 28;    // SM_CYMIN
 constexpr int double_click = 4;   // SM_CXDOUBLECLK: how far the second click of a double click may be
 
-// The value of a metric that does not depend on the screen; 0 for an unknown index.
+// The value of a metric that does not depend on the screen, at 96 dpi; 0 for an unknown index.
 int fixed(int index);
+
+// The running host's scale factor (Display::scale), 1 without one.
+int scale();
+// `pixels` at 96 dpi as whole pixels on this screen.
+inline int scaled(int pixels) { return pixels * scale(); }
 
 }  // namespace host::metric

@@ -11,14 +11,15 @@ namespace host {
 Rect client_within_frame(const Rect& r, DWORD style, DWORD ex_style) {
     // FIXME: only the plain border and the modal dialog frame are known; a sizing frame is
     // taken as a plain border.
+    const int s = metric::scale();
     int inset = 0;
     if (ex_style & WS_EX_DLGMODALFRAME)
-        inset = metric::modal_frame;
+        inset = metric::modal_frame * s;
     else if (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME))
-        inset = metric::border;
+        inset = metric::border * s;
     int top = inset;
     // The caption shares its top line with the frame.
-    if ((style & WS_CAPTION) == WS_CAPTION) top += metric::caption - metric::border;
+    if ((style & WS_CAPTION) == WS_CAPTION) top += (metric::caption - metric::border) * s;
     Rect c{r.left + inset, r.top + top, r.right - inset, r.bottom - inset};
     if (c.right < c.left) c.right = c.left;
     if (c.bottom < c.top) c.bottom = c.top;

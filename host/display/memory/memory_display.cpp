@@ -7,7 +7,8 @@
 
 namespace host {
 
-MemoryDisplay::MemoryDisplay(Size screen, InputScript& script) : m_size(screen), m_script(script) {
+MemoryDisplay::MemoryDisplay(Size screen, InputScript& script, int scale)
+    : m_size(screen), m_scale(scale < 1 ? 1 : scale), m_script(script) {
     if (const char* dir = std::getenv("WIN16_MEMORY_FRAMES"); dir && *dir) m_frames_dir = dir;
 }
 

@@ -24,10 +24,12 @@ public:
         std::vector<Rect> rects;
     };
 
-    MemoryDisplay(Size screen, InputScript& script);
+    // `scale` is the factor the display reports (Display::scale), as a high-DPI desktop would.
+    MemoryDisplay(Size screen, InputScript& script, int scale = 1);
 
     bool open(Presentation presentation, Size desktop, std::string& error) override;
     Size screen_size() const override { return m_size; }
+    int scale() const override { return m_scale; }
     Surface surface() override;
     void present(std::span<const Rect> changed) override;
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
@@ -59,6 +61,7 @@ private:
     void exhausted();
 
     Size m_size;
+    int m_scale = 1;
     InputScript& m_script;
     VirtualClock m_clock;
     std::vector<uint32_t> m_pixels;

@@ -20,6 +20,7 @@
 #include "host/display/sdl/x11_shared_screen.h"
 #include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"
+#include "host/display/sdl/x11_resources.h"
 
 namespace host {
 
@@ -41,6 +42,7 @@ public:
 
     bool open(Presentation presentation, Size desktop, std::string& error) override;
     Size screen_size() const override { return m_screen; }
+    int scale() const override { return m_scale; }
     Rect primary_area() const override { return m_primary; }
     Surface surface() override;
     void present(std::span<const Rect> changed) override;
@@ -111,6 +113,9 @@ private:
     // message to its window over a second connection, and one still on its way when the
     // window is destroyed is refused by the X server, which ends the process.
     int m_x11_socket = -1;
+    // The desktop's scale (Display::scale): from the X resources on X11, 1 on Wayland, whose
+    // compositor scales our pixels itself.
+    int m_scale = 1;
     // True while SDL's pump has taken in everything the desktop sent and nothing has talked to
     // the X server since (a reply read can queue events that the socket no longer shows).
     bool m_drained = false;
@@ -166,7 +171,10 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     if (std::string_view(driver) != "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!create_windows(presentation, desktop, error) || !attach_surfaces(error)) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
+    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) {
+        m_x11_socket = ConnectionNumber(x);
+        m_scale = sdl::x11_scale(x);
+    }
 #endif
     if (m_grab) apply_input_grab();
     return true;

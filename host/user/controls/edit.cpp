@@ -9,6 +9,7 @@
 #include "host/text/draw_text.h"
 #include "host/user/controls/controls.h"
 #include "host/user/look.h"
+#include "host/user/metrics.h"
 
 namespace host {
 
@@ -44,7 +45,8 @@ std::string shown(const EditState& s) {
 Rect text_area(HWND hwnd) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    return {rc.left + 1, rc.top, rc.right - 1, rc.bottom};
+    const int margin = metric::scale();
+    return {rc.left + margin, rc.top, rc.right - margin, rc.bottom};
 }
 
 // A masked character is the mask character of the field's font, with an advance of its own

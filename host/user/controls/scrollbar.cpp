@@ -8,6 +8,7 @@
 #include "host/runtime.h"
 #include "host/user/controls/controls.h"
 #include "host/user/look.h"
+#include "host/user/metrics.h"
 
 namespace host {
 
@@ -60,16 +61,17 @@ struct Geometry {
     int arrow = 0;
     int thumb = 0;
     int track = 0;  // from the first arrow's inner edge to the second's, edges included
+    int edge = 1;   // the shared border, a pixel times the display's scale
 
     // Where the thumb starts for a position.
     int thumb_at(int pos, int min, int max) const {
         if (max <= min) return -1;
-        return arrow - 1 + mul_div(track - thumb, pos - min, max - min);
+        return arrow - edge + mul_div(track - thumb, pos - min, max - min);
     }
     // The position the thumb stands for when it starts at `at`.
     int pos_at(int at, int min, int max) const {
         if (track <= thumb || max <= min) return min;
-        int offset = std::clamp(at - (arrow - 1), 0, track - thumb);
+        int offset = std::clamp(at - (arrow - edge), 0, track - thumb);
         return min + mul_div(offset, max - min, track - thumb);
     }
 };
@@ -81,9 +83,10 @@ Geometry geometry(Runtime& rt, HWND hwnd) {
     bool vertical = is_vertical(rt, hwnd);
     g.length = vertical ? rc.bottom : rc.right;
     g.across = vertical ? rc.right : rc.bottom;
+    g.edge = metric::scale();
     g.arrow = std::min(g.across, g.length / 2);
-    g.track = g.length - 2 * g.arrow + 2;
-    g.thumb = g.track >= g.across + 2 ? g.across : 0;
+    g.track = g.length - 2 * g.arrow + 2 * g.edge;
+    g.thumb = g.track >= g.across + 2 * g.edge ? g.across : 0;
     return g;
 }
 
