@@ -125,12 +125,15 @@ void draw_text(const Font& font, const Rect& box, std::string_view ansi, unsigne
 
         const auto underline = static_cast<size_t>(text.underline);
         if (text.underline >= 0 && underline >= line.begin && underline < line.end) {
-            // One pixel row under the character, just below the baseline, as wide as it is.
+            // One pixel row under the character, just below the baseline, as wide as it is; a
+            // row more for every 13 pixels of cell, so that a font scaled for a high-DPI
+            // screen keeps a line as heavy as its strokes.
             const size_t at = underline - line.begin;
             const int ux = x + font.text_width(s.substr(0, at));
             const int uy = y + underline_row(metrics);
             const int uw = font.char_width(static_cast<uint8_t>(s[at]));
-            sink.rule(Rect::from_size(ux, uy, uw, 1));
+            const int rows = std::clamp(metrics.height / 13, 1, std::max(1, metrics.height - underline_row(metrics)));
+            sink.rule(Rect::from_size(ux, uy, uw, rows));
         }
         y += metrics.height;
     }

@@ -119,8 +119,10 @@ Rect place_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DWORD sty
     Rect client = layout.client;
     if (layout.centered) {
         Rect frame = wm.window_from_client(Rect::from_size(0, 0, client.width(), client.height()), style, ex_style);
-        int x = area.left + (area.width() - frame.width()) / 2 - frame.left;
-        int y = area.top + (area.height() - frame.height()) / 2 - frame.top;
+        // Centred on the 96-dpi grid, so that a scaled box lies where the 96-dpi one would.
+        const int s = metric::scale();
+        int x = area.left + (area.width() - frame.width()) / s / 2 * s - frame.left;
+        int y = area.top + (area.height() - frame.height()) / s / 2 * s - frame.top;
         client = Rect::from_size(x, y, client.width(), client.height());
     } else if (Window* o = wm.get(owner); o && !(layout.style & DS_ABSALIGN)) {
         client = client.offset(o->client.left, o->client.top);

@@ -31,7 +31,7 @@ void expect_in_child(const std::string& what, const std::function<bool()>& check
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << " (see the child's lines above)";
 }
 
-Scenario::Scenario(host::Size screen) : m_display(screen, m_script) {
+Scenario::Scenario(host::Size screen, int scale) : m_display(screen, m_script, scale) {
     m_windir = make_temp_dir("vorn-scenario");
     setenv("WIN16_WINDIR", m_windir.c_str(), 1);
 }

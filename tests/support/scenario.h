@@ -20,7 +20,8 @@ using Delivered = Logged;
 
 class Scenario {
 public:
-    explicit Scenario(host::Size screen = {1024, 768});
+    // `scale` is the display's (Display::scale), as on a high-DPI desktop.
+    explicit Scenario(host::Size screen = {1024, 768}, int scale = 1);
     ~Scenario();
 
     host::InputScript& script() { return m_script; }

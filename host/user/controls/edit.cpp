@@ -294,7 +294,9 @@ void paint(Runtime& rt, HWND hwnd) {
     }
     if (s->focused && s->caret_on) {
         int x = x_of(s->caret);
-        if (x < area.right) c.vline(x, line_box.top, line_box.bottom, look::sys(COLOR_WINDOWTEXT));
+        // A pixel wide, times the display's scale.
+        if (x < area.right)
+            c.fill({x, line_box.top, x + metric::scale(), line_box.bottom}, look::sys(COLOR_WINDOWTEXT));
     }
 }
 
