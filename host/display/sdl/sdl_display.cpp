@@ -169,12 +169,15 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     // slower. The Wayland driver has no such path and makes no window surface without it.
     // SDL reads the hint when it makes a window surface, so it is chosen here, by driver.
     if (std::string_view(driver) != "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // Known before the windows are made: a desktop in a window is a 96-dpi desktop, as much
+    // larger as its dialogs.
+    if (std::string_view(driver) == "x11") m_scale = sdl::x11_default_display_scale();
+#endif
+    if (presentation == Presentation::Windowed) desktop = {desktop.width * m_scale, desktop.height * m_scale};
     if (!create_windows(presentation, desktop, error) || !attach_surfaces(error)) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) {
-        m_x11_socket = ConnectionNumber(x);
-        m_scale = sdl::x11_scale(x);
-    }
+    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
 #endif
     if (m_grab) apply_input_grab();
     return true;

@@ -34,4 +34,12 @@ int scale_from_resources(const char* resources) {
 
 int x11_scale(_XDisplay* x) { return x ? scale_from_resources(XResourceManagerString(x)) : 1; }
 
+int x11_default_display_scale() {
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x) return 1;
+    const int scale = x11_scale(x);
+    XCloseDisplay(x);
+    return scale;
+}
+
 }  // namespace host::sdl

@@ -15,5 +15,8 @@ int scale_from_resources(const char* resources);
 // The scale for the X server `x` is connected to, from the resources it had when the
 // connection was opened (the root window's RESOURCE_MANAGER); 1 off X11 (x null).
 int x11_scale(_XDisplay* x);
+// The same for the X server of DISPLAY, asked on a connection of its own, for a moment:
+// SDL gives its own connection only once a window exists. 1 when it cannot be reached.
+int x11_default_display_scale();
 
 }  // namespace host::sdl
