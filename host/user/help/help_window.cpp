@@ -13,6 +13,7 @@
 #include "host/user/controls/controls.h"
 #include "host/user/dialog.h"
 #include "host/user/look.h"
+#include "host/user/metrics.h"
 
 namespace host::help {
 
@@ -32,6 +33,9 @@ constexpr int bar_width = 17;   // SM_CXVSCROLL
 constexpr int margin = 8;
 constexpr uint32_t jump_colour = 0x008000;  // jumps are green, as in Windows Help
 
+// The sizes above are at 96 dpi; the window is drawn as much larger as the display's scale.
+int text_margin() { return metric::scaled(margin); }
+
 // The one help window and what it shows.
 struct Session {
     Runtime* rt = nullptr;
@@ -46,8 +50,8 @@ Session g_session;
 bool open_in(Runtime& rt) { return g_session.rt == &rt && g_session.window && rt.windows().get(g_session.window); }
 
 const text::Font* body_font() {
-    const text::Font* f = text::font_for("MS Sans Serif", 10);
-    return f ? f : text::system_font();
+    const text::Font* f = text::font_for("MS Sans Serif", 10, metric::scale());
+    return f ? f : text::system_font(metric::scale());
 }
 
 // One laid-out line of the topic, `y` from the top of the whole text.
@@ -78,8 +82,8 @@ void lay_out(HWND hwnd, TextState& s) {
     const Topic* topic = g_session.file ? g_session.file->find(g_session.topic) : nullptr;
     RECT rc;
     GetClientRect(hwnd, &rc);
-    int width = std::max(40, rc.right - 2 * margin);
-    int y = margin;
+    int width = std::max(40, rc.right - 2 * text_margin());
+    int y = text_margin();
     if (!topic) return;
     auto add = [&](const text::Font* font, const std::string& text, int jump, uint32_t target) {
         if (!font) return;
@@ -91,7 +95,7 @@ void lay_out(HWND hwnd, TextState& s) {
     };
     // A blank line after the title and after each paragraph, so that every line sits on the
     // grid of whole lines that scrolling moves by.
-    add(text::system_font(), topic->title, -1, 0);
+    add(text::system_font(metric::scale()), topic->title, -1, 0);
     y += line_step();
     for (const Paragraph& p : topic->paragraphs) {
         if (p.jump) {
@@ -101,7 +105,7 @@ void lay_out(HWND hwnd, TextState& s) {
             y += line_step();
         }
     }
-    s.height = y + margin;
+    s.height = y + text_margin();
 }
 
 void paint_text(Runtime& rt, HWND hwnd) {
@@ -113,10 +117,10 @@ void paint_text(Runtime& rt, HWND hwnd) {
     for (const Line& line : s->lines) {
         int y = line.y - s->top;
         int h = line.font->metrics().height;
-        // A line scrolled above the top is not shown in part in the margin.
+        // A line scrolled above the top is not shown in part in the text_margin().
         if (line.y < s->top || y >= p.client().bottom) continue;
         int w = line.font->text_width(line.text);
-        Rect box{margin, y, margin + w + 1, y + h};
+        Rect box{text_margin(), y, text_margin() + w + 1, y + h};
         unsigned flags = text::DrawLeft | text::DrawSingleLine | text::DrawNoPrefix;
         uint32_t ink = line.jump >= 0 ? jump_colour : look::sys(COLOR_WINDOWTEXT);
         if (line.jump >= 0 && line.jump == s->selected && s->focused) {
@@ -124,7 +128,10 @@ void paint_text(Runtime& rt, HWND hwnd) {
             ink = look::sys(COLOR_HIGHLIGHTTEXT);
         }
         c.text(line.font, box, line.text, flags, ink);
-        if (line.jump >= 0) c.hline(margin, margin + w, y + line.font->metrics().ascent + 1, ink);
+        if (line.jump >= 0) {
+            const int under = y + line.font->metrics().ascent + 1;
+            c.fill({text_margin(), under, text_margin() + w, under + metric::scale()}, ink);
+        }
     }
 }
 
@@ -180,8 +187,8 @@ void show_selected(HWND hwnd, TextState& s) {
     for (const Line& line : s.lines) {
         if (line.jump != s.selected) continue;
         int h = line.font->metrics().height;
-        if (line.y < s.top) scroll_to(hwnd, s, line.y - margin);
-        else if (line.y + h > s.top + rc.bottom) scroll_to(hwnd, s, line.y + h + margin - rc.bottom);
+        if (line.y < s.top) scroll_to(hwnd, s, line.y - text_margin());
+        else if (line.y + h > s.top + rc.bottom) scroll_to(hwnd, s, line.y + h + text_margin() - rc.bottom);
         break;
     }
     control::invalidate(hwnd);
@@ -239,7 +246,7 @@ void text_click(HWND hwnd, TextState& s, LPARAM lParam) {
     for (const Line& line : s.lines) {
         if (line.jump < 0) continue;
         int h = line.font->metrics().height;
-        if (y >= line.y && y < line.y + h && x >= margin && x < margin + line.font->text_width(line.text)) {
+        if (y >= line.y && y < line.y + h && x >= text_margin() && x < text_margin() + line.font->text_width(line.text)) {
             jump(line.target);
             return;
         }
@@ -310,9 +317,11 @@ BOOL CALLBACK help_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RECT rc;
         GetClientRect(hwnd, &rc);
         Canvas c(current_runtime()->gdi(), hdc);
-        c.fill({0, 0, rc.right, button_bar - 1}, look::sys(COLOR_BTNFACE));
-        c.hline(0, rc.right, button_bar - 1, look::sys(COLOR_WINDOWFRAME));
-        c.fill({0, button_bar, rc.right, rc.bottom}, look::sys(COLOR_WINDOW));
+        const int s = metric::scale();
+        const int bar = button_bar * s;
+        c.fill({0, 0, rc.right, bar - s}, look::sys(COLOR_BTNFACE));
+        c.fill({0, bar - s, rc.right, bar}, look::sys(COLOR_WINDOWFRAME));
+        c.fill({0, bar, rc.right, rc.bottom}, look::sys(COLOR_WINDOW));
         return TRUE;
     }
     case WM_VSCROLL:
@@ -359,7 +368,8 @@ HWND make_window(Runtime& rt) {
     layout.caption = g_session.file->title;
     // At the screen's right, where it leaves a setup dialog at the left in view.
     Size screen = rt.screen_size();
-    int x = std::max(0, screen.width - client_width - 5 - 12);
+    const int s = metric::scale();
+    int x = std::max(0, screen.width / s - client_width - 5 - 12);
     layout.client = Rect::from_size(x, 40, client_width, client_height);
     DWORD button = BS_PUSHBUTTON | WS_TABSTOP | WS_CHILD | WS_VISIBLE;
     layout.items = {
@@ -371,6 +381,9 @@ HWND make_window(Runtime& rt) {
         {id_bar, "SCROLLBAR", "", Rect{client_width - bar_width, button_bar - 1, client_width, client_height},
          SBS_VERT | WS_CHILD},
     };
+    auto scaled = [s](const Rect& r) { return Rect{r.left * s, r.top * s, r.right * s, r.bottom * s}; };
+    layout.client = scaled(layout.client);
+    for (DialogItem& item : layout.items) item.rect = scaled(item.rect);
     HWND hwnd = create_dialog(rt, layout, 0, help_proc, 0);
     if (!hwnd) return 0;
     rt.windows().adopt_host_window(hwnd);
