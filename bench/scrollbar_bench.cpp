@@ -14,6 +14,7 @@
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
 #include "host/win16.h"
+#include "tests/support/test_module.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ LRESULT FAR PASCAL TrackingParentProc(HWND hwnd, UINT message, WPARAM wParam, LP
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+const test::TestModule bench_module({TEST_EXPORT(TrackingParentProc)});
+
 constexpr int samples_per_step = 64;
 
 void BM_ThumbDragStep(benchmark::State& state) {
@@ -34,6 +37,7 @@ void BM_ThumbDragStep(benchmark::State& state) {
     script.at(uint64_t{1} << 50).quit();
     host::MemoryDisplay display({640, 480}, script);
     host::Runtime runtime(display, host::Presentation::Windowed);
+    runtime.set_module(bench_module.definition());
     WNDCLASS wc{};
     wc.lpfnWndProc = TrackingParentProc;
     wc.lpszClassName = "BenchParent";

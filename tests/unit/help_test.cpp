@@ -184,6 +184,9 @@ TEST_F(WinHelpTest, AFileInTheWindowsDirectoryComesFirst) {
     EXPECT_EQ(host::help::shown_path(runtime), (windir / "CONTROL.HLP").string());
     EXPECT_TRUE(WinHelp(asker, "CONTROL.HLP", HELP_INDEX, 0));
     EXPECT_EQ(host::help::shown_topic(runtime), 9000u);
+    // A Windows path names the file in the Windows directory.
+    EXPECT_TRUE(WinHelp(asker, "C:\\WINDOWS\\CONTROL.HLP", HELP_CONTEXT, 9000));
+    EXPECT_EQ(host::help::shown_path(runtime), (windir / "CONTROL.HLP").string());
 }
 
 TEST_F(WinHelpTest, AFileThatCannotBeUsedGivesABoxThatWaitsForNobody) {
@@ -208,6 +211,9 @@ TEST_F(WinHelpTest, AFileThatCannotBeUsedGivesABoxThatWaitsForNobody) {
         EXPECT_NE(box_text().find(row.says), std::string::npos) << row.file << ": " << box_text();
         EXPECT_EQ(help(), 0) << row.file;
         EXPECT_EQ(GetActiveWindow(), box());
+        HWND first = box();
+        WinHelp(asker, row.file, HELP_CONTEXT, row.topic);
+        EXPECT_FALSE(IsWindow(first)) << row.file << ": asking again replaces the box";
         script.wait(10).key(VK_RETURN);
         run();
         EXPECT_EQ(box(), 0) << row.file << ": Enter closes the box";

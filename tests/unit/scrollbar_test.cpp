@@ -364,6 +364,8 @@ TEST(ScrollBarLook, ArrowsThumbShaftPressedAndEmpty) {
     bar(20, 80, 170, 18, SBS_HORZ, 0, 0, 0);
     EnableWindow(bar(20, 110, 170, 18, SBS_HORZ, 10, 200, 10), FALSE);
     bar(220, 20, 18, 120, SBS_VERT, 0, 100, 50);
+    // A bar with the focus shows its caret over the thumb.
+    SetFocus(bar(240, 20, 18, 120, SBS_VERT | WS_TABSTOP, 0, 100, 0));
     HWND shaft = bar(20, 134, 170, 18, SBS_HORZ, 10, 200, 100);
     std::string result = "not compared";
     g_move_thumb = false;

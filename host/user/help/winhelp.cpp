@@ -39,6 +39,7 @@ constexpr char box_caption[] = "Help";
 struct Requests {
     host::Runtime* rt = nullptr;
     std::vector<HWND> windows;
+    HWND box = 0;  // the last box that said a file could not be used
 };
 Requests g_requests;
 
@@ -53,12 +54,18 @@ fs::path host_data_directory() {
 }
 
 // A bare name is looked for in the Windows directory first, then among the host's files;
-// a name with a folder in it is taken as it is. Windows' names ignore case, so the name in
-// capitals is tried too.
+// a path of this system's is taken as it is. A Windows path ("C:\WINDOWS\CONTROL.HLP")
+// names no folder here, so its last part is looked for as a bare name. Windows' names
+// ignore case, so the name in capitals is tried too.
 bool find_help_file(const std::string& name, fs::path& found, std::string& error) {
     std::string unix_name = name;
-    std::replace(unix_name.begin(), unix_name.end(), '\\', '/');
+    if (name.find('\\') != std::string::npos || (name.size() > 1 && name[1] == ':'))
+        unix_name = name.substr(name.find_last_of("\\/:") + 1);
     std::error_code ec;
+    if (unix_name.empty()) {
+        error = "Cannot find the help file " + name + ".";
+        return false;
+    }
     if (unix_name.find('/') != std::string::npos) {
         found = unix_name;
         if (fs::exists(found, ec)) return true;
@@ -118,6 +125,7 @@ std::shared_ptr<const host::help::HelpFile> load(const std::string& name, std::s
 }
 
 void forget_requests_if_closed(host::Runtime& rt) {
+    if (g_requests.rt != &rt) g_requests.box = 0;
     if (g_requests.rt != &rt || !host::help::help_window(rt)) {
         g_requests.rt = &rt;
         g_requests.windows.clear();
@@ -143,7 +151,9 @@ BOOL show(host::Runtime& rt, HWND hwnd, LPCSTR file_name, bool contents, DWORD c
             return TRUE;
         }
     }
-    host::host_message_box(rt, error, box_caption);
+    // One box at a time: asking again replaces the box still up instead of piling another on it.
+    if (g_requests.box && rt.windows().get(g_requests.box)) DestroyWindow(g_requests.box);
+    g_requests.box = host::host_message_box(rt, error, box_caption);
     return FALSE;
 }
 
