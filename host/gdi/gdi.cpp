@@ -150,8 +150,10 @@ HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ h) {
 void Gdi::fill(const DeviceContext& d, const Rect& logical, const Paint& paint) {
     Display* display = m_runtime.display();
     if (!display) return;
-    const Rect changed = Raster(display->surface(), d.clip).fill(logical.offset(d.origin.x, d.origin.y), paint);
-    if (!changed.empty()) m_runtime.mark_dirty(changed);
+    // Each visible piece is shown on its own, so that a window drawn behind another one does
+    // not have the one in front shown again.
+    Raster(display->surface(), d.clip).fill(logical.offset(d.origin.x, d.origin.y), paint,
+                                            [this](const Rect& part) { m_runtime.mark_dirty(part); });
 }
 
 void Gdi::draw_text(const DeviceContext& d, const text::Font& font, const Rect& logical_box, std::string_view ansi,

@@ -20,8 +20,11 @@ Rect Raster::clipped(const Rect& shape, Draw draw) const {
     return changed;
 }
 
-Rect Raster::fill(const Rect& r, const Paint& paint) const {
-    return clipped(r, [&](const Rect& part) { fill_pixels(m_surface, part, paint); });
+Rect Raster::fill(const Rect& r, const Paint& paint, const PartFn& each_part) const {
+    return clipped(r, [&](const Rect& part) {
+        fill_pixels(m_surface, part, paint);
+        if (each_part) each_part(part);
+    });
 }
 
 Rect Raster::mask(Point at, const Mask& m, const Paint& paint) const {

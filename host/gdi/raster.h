@@ -3,6 +3,7 @@
 // to a primitive of surface_fill.h, and gives back the part of the surface it changed.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "host/display/display.h"
@@ -21,7 +22,9 @@ public:
     Raster(const Surface& surface, const Region& clip) : m_surface(surface), m_clip(clip) {}
     Raster(const Surface& surface, Region&& clip) = delete;
 
-    Rect fill(const Rect& r, const Paint& paint) const;
+    // `each_part`, when given, is told every piece of the clip that was painted.
+    using PartFn = std::function<void(const Rect&)>;
+    Rect fill(const Rect& r, const Paint& paint, const PartFn& each_part = nullptr) const;
     // The mask with its top-left pixel at `at`.
     Rect mask(Point at, const Mask& mask, const Paint& paint) const;
     // Text laid out in `box` as text::draw_text lays it out (host/text/draw_text.h flags),

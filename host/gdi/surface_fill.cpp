@@ -100,7 +100,8 @@ inline void paint_pixel(uint32_t& p, const Paint& paint) {
     p = paint.rop == Rop::Invert ? (p ^ 0x00FFFFFFu) : paint.pixel;
 }
 
-// The first x of a row at or after `left` that the paint touches, and the step from there.
+// The first x of a row at or after `left` that the paint touches; a dither touches every
+// second one from there.
 inline int first_x(int left, int y, const Paint& paint) {
     if (paint.dither == Dither::None || halftone_on(left, y)) return left;
     return left + 1;

@@ -86,7 +86,9 @@ void WindowManager::invalidate(HWND hwnd, const std::optional<Rect>& client_rect
     w->update = w->update.unite(r);
     if (erase) w->erase_pending = true;
     // Children inside the invalid area are invalid too, as they sit on top of it; a child's
-    // border is drawn again with its next paint.
+    // border is drawn again with its next paint. The area is the whole update rectangle, not
+    // only the part added now: the parent erases and paints all of it.
+    r = w->update;
     for (HWND c : w->children) {
         Window* cw = get(c);
         if (!cw || !cw->visible()) continue;

@@ -90,14 +90,18 @@ TEST_F(PasswordTest, AWrongPasswordIsRefusedAndTheRightOneEndsTheSaver) {
     ASSERT_TRUE(caption_becomes(kNavy)) << "no dialog; stderr: " << saver->stderr_text();
     save("password-dialog");
 
+    ASSERT_TRUE(m_x->watch_bells()) << "the server has no XKB";
     type("wrong");
     // Alt+O is the OK button's mnemonic.
     m_x->tap_key("o", "Alt_L");
     // The message box takes the activation: the dialog's caption goes white.
     ASSERT_TRUE(caption_becomes(kWhite)) << "no message box";
     save("password-invalid");
+    // The message box rings the X server's bell.
+    EXPECT_TRUE(wait_until([&] { return m_x->bells() > 0; }, kLimit)) << "no bell";
     m_x->tap_key("Return");
     ASSERT_TRUE(caption_becomes(kNavy)) << "the message box did not go";
+    EXPECT_EQ(m_x->bells(), 1) << "the bell rings once";
     EXPECT_TRUE(saver->running());
 
     type("secret");

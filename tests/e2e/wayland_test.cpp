@@ -176,6 +176,25 @@ TEST_F(WaylandTest, SwayidleStartsItWhenTheSeatIsIdle) {
     }
 }
 
+// On Wayland no client can hold all input, so a saver with the lock on says, once, that its
+// password only deters and what to pair it with.
+TEST_F(WaylandTest, WithTheLockOnItSaysOnceThatThePasswordOnlyDeters) {
+    std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary)
+        << "[Screen Saver.Vorn]\r\nPWProtected=1\r\nPassword=ABC\r\n";
+    std::string error;
+    auto saver = ChildProcess::spawn(VORN_EXE, {"/s"}, saver_environment(), m_windir.path() + "/stderr", error);
+    ASSERT_TRUE(saver) << error;
+    ASSERT_EQ(wait_for_one_picture(), "") << "stderr: " << saver->stderr_text();
+    saver->send_signal(SIGTERM);
+    const std::optional<int> exit = saver->wait_exit(kLimit);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, 128 + SIGTERM);
+    const std::string err = saver->stderr_text();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("only deters"), std::string::npos) << err;
+    EXPECT_NE(err.find("swaylock"), std::string::npos) << err;
+}
+
 // weston's headless back end offers no input seat, on which SDL 2.26's Wayland driver would
 // crash in SDL_Init.
 TEST(WaylandWithoutSeat, RefusesOnOneLineAndExitsWithOne) {

@@ -1,5 +1,6 @@
 #include "tests/e2e/x_client.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -139,6 +140,26 @@ void XClient::release_button(Button button) {
 void XClient::click(Button button) {
     press_button(button);
     release_button(button);
+}
+
+bool XClient::watch_bells() {
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(m_display, &opcode, &event, &error, &major, &minor)) return false;
+    if (!XkbSelectEvents(m_display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask)) return false;
+    XSync(m_display, False);
+    m_xkb_event = event;
+    m_bells = 0;
+    return true;
+}
+
+int XClient::bells() {
+    XSync(m_display, False);
+    while (m_xkb_event >= 0 && XPending(m_display)) {
+        XEvent e;
+        XNextEvent(m_display, &e);
+        if (e.type == m_xkb_event && reinterpret_cast<XkbEvent*>(&e)->any.xkb_type == XkbBellNotify) ++m_bells;
+    }
+    return m_bells;
 }
 
 void XClient::steal_focus() {

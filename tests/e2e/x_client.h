@@ -46,6 +46,10 @@ public:
     void set_screen_saver_timeout(int seconds);
     unsigned long idle_ms() const;
     bool screen_saver_on() const;
+    // Counts the server's bell from now on (the XKB bell notices, which every client that
+    // rings it causes); bells() gives how often it has rung since.
+    bool watch_bells();
+    int bells();
     // Gives the keyboard focus to a fresh window of our own, taking it from everyone else.
     void steal_focus();
     // The process (_NET_WM_PID) of the top-level window that holds the keyboard focus, 0 when
@@ -63,6 +67,8 @@ private:
 
     _XDisplay* m_display;
     unsigned long m_focus_window = 0;
+    int m_xkb_event = -1;  // the XKB extension's event code, once bells are watched
+    int m_bells = 0;
 };
 
 }  // namespace e2e

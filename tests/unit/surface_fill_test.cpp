@@ -137,8 +137,21 @@ TEST(Raster, MasksAndFillsAreClippedOnceEverywhere) {
                     std::vector<uint32_t> pixels = numbered(w * h);
                     const std::vector<uint32_t> before = pixels;
                     const host::Raster raster(host::Surface{pixels.data(), w, h, w}, clip);
-                    const Rect changed = as_fill ? raster.fill(Rect::from_size(ox, oy, 4, 3), kPaints[p])
-                                                 : raster.mask({ox, oy}, mask, kPaints[p]);
+                    std::vector<Rect> parts;
+                    const Rect changed =
+                        as_fill ? raster.fill(Rect::from_size(ox, oy, 4, 3), kPaints[p],
+                                              [&](const Rect& part) { parts.push_back(part); })
+                                : raster.mask({ox, oy}, mask, kPaints[p]);
+                    // A fill names each piece it painted: each inside one rectangle of the clip,
+                    // together the changed area.
+                    Rect parts_union;
+                    for (const Rect& part : parts) {
+                        parts_union = parts_union.unite(part);
+                        EXPECT_TRUE(clipped(part.left, part.top) && clipped(part.right - 1, part.bottom - 1));
+                    }
+                    if (as_fill) {
+                        EXPECT_EQ(parts_union, changed) << "at (" << ox << ", " << oy << ")";
+                    }
                     Rect touched;
                     for (int y = 0; y < h; ++y)
                         for (int x = 0; x < w; ++x) {

@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xatom.h>
-#endif
 
 #include <poll.h>
 
@@ -16,9 +13,11 @@
 #include <vector>
 
 #include "host/diag.h"
+#include "host/display/sdl/desktop.h"
 #include "host/display/sdl/keymap.h"
 #include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/wayland_seat.h"
+#include "host/display/sdl/x11_shared_screen.h"
 #include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"
 
@@ -26,124 +25,12 @@ namespace host {
 
 namespace {
 
-// SDL's stand-in drivers draw nowhere. SDL falls back to them silently when no desktop can be
-// reached, so a saver started without DISPLAY would run invisibly and never wake; they count
-// as a display only when a person names them in SDL_VIDEODRIVER (which may list several).
-bool is_invisible_driver(std::string_view driver) {
-    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
-}
-
-bool driver_requested(std::string_view driver) {
-    const char* env = std::getenv("SDL_VIDEODRIVER");
-    if (!env) return false;
-    std::string_view list = env;
-    while (!list.empty()) {
-        const size_t comma = list.find(',');
-        const std::string_view name = list.substr(0, comma);
-        if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) return true;
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-    return false;
-}
-
-bool env_set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-// No desktop is named at all. SDL would then try Wayland's default socket, whose library
-// prints a complaint of its own when XDG_RUNTIME_DIR is unset, and end on an invisible driver;
-// a person is better served by one line that says what to set.
-bool no_desktop_named() {
-    return !env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY") &&
-           !env_set("WAYLAND_SOCKET");
-}
-
-std::string no_display_reason() {
-    std::string reason = "no display could be opened";
-    const char* sdl_error = SDL_GetError();
-    if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
-        reason += " (set DISPLAY or WAYLAND_DISPLAY)";
-    else if (sdl_error && *sdl_error)
-        reason += std::string(" (") + sdl_error + ")";
-    return reason;
-}
-
-// The X connection SDL draws through, or nullptr on another desktop (Wayland).
-::Display* x11_connection(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
-#else
-    (void)window;
-#endif
-    return nullptr;
-}
-
-// True unless the desktop is a bare X server. A window manager that follows the desktop
-// conventions names a window of its own on the root window; without one, nobody answers a
-// full-screen request, and SDL waits a tenth of a second for the answer, both when the window
-// appears and when it goes.
-bool window_manager_present(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = x11_connection(window)) {
-        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
-        if (check == None) return false;
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const int status = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                              &count, &after, &data);
-        if (data) XFree(data);
-        return status == Success && type == XA_WINDOW && count == 1;
-    }
-#else
-    (void)window;
-#endif
-    return true;  // a Wayland compositor, or another desktop, manages every window
-}
-
-// The X window behind an SDL window, or 0 on another desktop (Wayland).
-unsigned long x11_window(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.window;
-#else
-    (void)window;
-#endif
-    return 0;
-}
-
-// Asks the window manager to show a window full screen from the moment it appears, as a
-// property set before it is mapped. SDL's own request (SDL_SetWindowFullscreen) is made after
-// mapping and waits a tenth of a second for the window to change, both as it appears and as
-// it goes, even when the window already covers the screen; a saver must be up and gone at
-// once. On desktops other than X11 SDL's request is what there is.
-void ask_for_full_screen(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        ::Display* x = info.info.x11.display;
-        const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
-        Atom full_screen = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(x, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&full_screen), 1);
-        return;
-    }
-#endif
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
 // One window of the display: a monitor's full-screen window in saver mode, or the setup
 // window. `area` is the part of the host's screen it shows.
 struct Output {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
+    unsigned long x11_window = 0;  // the X window, when the screen is shared with the X server
     Rect area;
     bool focused = false;
 };
@@ -174,6 +61,7 @@ private:
     bool create_windows(Presentation presentation, Size desktop, std::string& error);
     bool cover_every_monitor(std::string& error);
     bool attach_surfaces(std::string& error);
+    bool share_with_x_server();
     bool surface_fits(const Output& output) const;
     void replace_surface(Output& output);
     // Hands the rectangles to the desktop; false when SDL has dropped the window surface.
@@ -214,6 +102,9 @@ private:
     // one, and hears of the loss as ScreenLost.
     bool m_direct = false;
     std::vector<uint32_t> m_shadow;
+    // With several monitors on X11: the framebuffer in memory shared with the X server, which
+    // draws each window from it itself, with no copy (the windows then have no SDL surface).
+    std::unique_ptr<sdl::X11SharedScreen> m_shared;
     bool m_lost = false;  // the screen's contents are gone and the host has not been told yet
     // The X connection's socket, or -1 off X11. The display sleeps on it itself rather than
     // in SDL_WaitEvent: while SDL waits, every event it takes in makes it send a wake-up
@@ -233,6 +124,7 @@ private:
 
 SdlDisplay::~SdlDisplay() {
     m_lock.reset();
+    m_shared.reset();
     for (Output& o : m_outputs) SDL_DestroyWindow(o.window);
     if (m_sdl_started) SDL_Quit();
 }
@@ -242,8 +134,8 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
         error = "the display is already open";
         return false;
     }
-    if (no_desktop_named()) {
-        error = no_display_reason();
+    if (sdl::no_desktop_named()) {
+        error = sdl::no_display_reason();
         return false;
     }
     if (sdl::wayland_comes_first()) {
@@ -256,15 +148,15 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     // Closing a window is a request the display answers itself (see window_event).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = no_display_reason();
+        error = sdl::no_display_reason();
         return false;
     }
     m_sdl_started = true;
     record_quit_signals();
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || (is_invisible_driver(driver) && !driver_requested(driver))) {
+    if (!driver || (sdl::is_invisible_driver(driver) && !sdl::driver_requested(driver))) {
         SDL_ClearError();
-        error = no_display_reason();
+        error = sdl::no_display_reason();
         return false;
     }
     // On X11, without acceleration the window surface goes straight to the X server through
@@ -274,7 +166,7 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     if (std::string_view(driver) != "wayland") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!create_windows(presentation, desktop, error) || !attach_surfaces(error)) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
+    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
 #endif
     if (m_grab) apply_input_grab();
     return true;
@@ -310,11 +202,11 @@ bool SdlDisplay::cover_every_monitor(std::string& error) {
             return false;
         }
         m_outputs.push_back(o);
-        ::Display* x = m_grab ? x11_connection(o.window) : nullptr;
+        ::Display* x = m_grab ? sdl::x11_connection(o.window) : nullptr;
         if (x)
-            sdl::X11Lock::prepare_window(x, x11_window(o.window));
-        else if (window_manager_present(o.window))
-            ask_for_full_screen(o.window);
+            sdl::X11Lock::prepare_window(x, sdl::x11_window(o.window));
+        else if (sdl::window_manager_present(o.window))
+            sdl::ask_for_full_screen(o.window);
     }
     // The primary monitor's window appears last, so that it is the one on top with the focus.
     for (auto o = m_outputs.rbegin(); o != m_outputs.rend(); ++o) SDL_ShowWindow(o->window);
@@ -357,6 +249,7 @@ bool SdlDisplay::surface_fits(const Output& o) const {
 }
 
 bool SdlDisplay::attach_surfaces(std::string& error) {
+    if (m_outputs.size() > 1 && share_with_x_server()) return true;
     for (Output& o : m_outputs) {
         o.surface = SDL_GetWindowSurface(o.window);
         if (!o.surface) {
@@ -371,11 +264,32 @@ bool SdlDisplay::attach_surfaces(std::string& error) {
     return true;
 }
 
+bool SdlDisplay::share_with_x_server() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    std::vector<unsigned long> windows;
+    for (const Output& o : m_outputs) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(o.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        windows.push_back(info.info.x11.window);
+    }
+    m_shared = sdl::X11SharedScreen::create(sdl::x11_connection(m_outputs.front().window), m_screen);
+    if (!m_shared) return false;
+    for (size_t i = 0; i < m_outputs.size(); ++i) m_outputs[i].x11_window = windows[i];
+    // A new screen starts black, as the Windows screen does before anything is painted.
+    for (int y = 0; y < m_screen.height; ++y) std::fill_n(m_shared->pixels() + static_cast<size_t>(y) * m_shared->pitch(), m_screen.width, 0u);
+    return true;
+#else
+    return false;
+#endif
+}
+
 // SDL has dropped a window surface (the window reported a size change). A framebuffer of
 // our own keeps the screen, to be shown again; a window surface the host drew into itself
 // comes back black, and the host is told to paint the screen anew, as Windows repaints every
 // window when the display's contents are lost.
 void SdlDisplay::replace_surface(Output& o) {
+    if (m_shared) return;
     o.surface = SDL_GetWindowSurface(o.window);
     if (!m_direct) return;
     m_lost = true;
@@ -390,6 +304,7 @@ void SdlDisplay::replace_surface(Output& o) {
 }
 
 Surface SdlDisplay::surface() {
+    if (m_shared) return {m_shared->pixels(), m_screen.width, m_screen.height, m_shared->pitch()};
     if (!m_direct) return {m_shadow.data(), m_screen.width, m_screen.height, m_screen.width};
     SDL_Surface* s = m_outputs.front().surface;
     return {static_cast<uint32_t*>(s->pixels), m_screen.width, m_screen.height, s->pitch / 4};
@@ -397,6 +312,12 @@ Surface SdlDisplay::surface() {
 
 bool SdlDisplay::show(Output& o, std::span<const Rect> changed) {
     m_drained = false;
+    if (m_shared) {
+        for (const Rect& r : changed)
+            if (const Rect c = r.intersect(o.area); !c.empty())
+                m_shared->put(o.x11_window, c, c.left - o.area.left, c.top - o.area.top);
+        return true;
+    }
     if (!o.surface) return true;
     const Rect shown = Rect::from_size(o.area.left, o.area.top, std::min(o.area.width(), o.surface->w),
                                        std::min(o.area.height(), o.surface->h));
@@ -419,6 +340,11 @@ bool SdlDisplay::show(Output& o, std::span<const Rect> changed) {
 }
 
 void SdlDisplay::present_to(Output& o, std::span<const Rect> changed) {
+    if (m_shared) {
+        show(o, changed);
+        m_shared->finish();
+        return;
+    }
     if (!o.surface || show(o, changed)) return;
     // SDL refuses a surface it has dropped; the size change that dropped it is still queued.
     replace_surface(o);
@@ -427,6 +353,12 @@ void SdlDisplay::present_to(Output& o, std::span<const Rect> changed) {
 
 void SdlDisplay::present(std::span<const Rect> changed) {
     if (changed.empty()) return;
+    if (m_shared) {
+        // Every window's part first, then one wait until the server has read them all.
+        for (Output& o : m_outputs) show(o, changed);
+        m_shared->finish();
+        return;
+    }
     for (Output& o : m_outputs) present_to(o, changed);
 }
 
@@ -440,7 +372,7 @@ void SdlDisplay::apply_input_grab() {
     m_drained = false;
     SDL_Window* primary = m_outputs.front().window;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = x11_connection(primary)) {
+    if (::Display* x = sdl::x11_connection(primary)) {
         // The lock hears of its windows being covered or losing the focus through the X
         // events SDL's pump takes in.
         SDL_EventState(SDL_SYSWMEVENT, m_grab ? SDL_ENABLE : SDL_DISABLE);
@@ -449,7 +381,7 @@ void SdlDisplay::apply_input_grab() {
         // FIXME: windows shown before the desktop was held stay in the window manager's
         // hands, which may refuse to raise them; only the grabs and the focus are sure then.
         std::vector<unsigned long> windows;  // the primary monitor's first: it takes the focus
-        for (const Output& o : m_outputs) windows.push_back(x11_window(o.window));
+        for (const Output& o : m_outputs) windows.push_back(sdl::x11_window(o.window));
         m_lock = std::make_unique<sdl::X11Lock>(x, std::move(windows), m_clock.now_ms());
         return;
     }
@@ -587,7 +519,7 @@ std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
         // fits of it is shown in the new one.
         replace_surface(*o);
         if (!m_lost) {
-            if (o->surface) show_all(*o);
+            if (o->surface || m_shared) present_to(*o, std::span<const Rect>(&o->area, 1));
             return std::nullopt;
         }
         m_lost = false;
