@@ -1,6 +1,9 @@
 // The Windows 3.1 API as the program sees it: types with their 16-bit widths, the message
 // numbers and flags of Win16, and the KERNEL, USER and GDI calls our host provides.
 // Everything here keeps Windows' own names and values; the implementation is in host/.
+// It is long on purpose: like the windows.h it stands for, it is the one header a program
+// includes, so the whole surface the program may call is in one place that can be read
+// through, and the layer check needs only this file.
 #pragma once
 
 #include <cstddef>

@@ -41,7 +41,10 @@ std::unique_ptr<Xvfb> Xvfb::start(std::string& error, const XvfbOptions& options
     }
     const std::string fd_text = std::to_string(fds[1]);
     std::vector<std::string> args = {options.program, "-displayfd", fd_text, "-noreset", "-nolisten", "tcp"};
-    if (options.program == "Xvfb") args.insert(args.end(), {"-screen", "0", options.screen});
+    // A key the tests tap is pressed and released in two requests; on a loaded machine the
+    // release can reach the server after its autorepeat delay, and the repeated press typed
+    // a second Tab. The delay is put out of reach: the tests never hold a key to repeat it.
+    if (options.program == "Xvfb") args.insert(args.end(), {"-screen", "0", options.screen, "-ardelay", "60000"});
     args.insert(args.end(), options.extra.begin(), options.extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
