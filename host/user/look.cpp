@@ -161,7 +161,8 @@ void group_box(Canvas& c, const Rect& r, std::string_view label, const text::Fon
     unsigned flags = text::DrawLeft | text::DrawSingleLine;
     int line = font ? font->metrics().height : 0;
     Size extent = font && !label.empty() ? text::measure_text(*font, label, r.width(), flags) : Size{};
-    Rect frame{r.left, r.top + line / 2, r.right, r.bottom};
+    // The top line on the 96-dpi grid, as the rest of a scaled box.
+    Rect frame{r.left, r.top + line / s / 2 * s, r.right, r.bottom};
     if (frame.width() < 2 * s || frame.height() < 2 * s) return;
     thick_frame(c, frame, s, sys(COLOR_WINDOWFRAME));
     if (extent.width == 0) return;

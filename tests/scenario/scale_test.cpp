@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -34,14 +33,17 @@ HWND find_top(Scenario& s, const char* title) {
 // message box that follows. The run happens in a child, as a process runs the program once.
 std::string dialogs_at(int scale) {
     const std::filesystem::path out = test::make_temp_dir("vorn-scale") / "dumps.txt";
-    test::expect_in_child("the dialogs at scale " + std::to_string(scale), [&] {
+    std::string what = "the dialogs at scale ";
+    what += std::to_string(scale);
+    test::expect_in_child(what, [&] {
         Scenario s{{1024 * scale, 768 * scale}, scale};
         char stored[PASSWORD_MAX + 1] = "secret";
         ScramblePassword(stored);
         s.write_ini(std::string("[Screen Saver.Vorn]\r\nPWProtected=1\r\nSpeed=200\r\nPassword=") + stored + "\r\n");
         s.script().start_cursor_at(500 * scale, 400 * scale);
         std::string dumps, dialog_golden = "not shown", box_golden = "not shown";
-        const std::string suffix = scale == 1 ? "" : "-" + std::to_string(scale) + "x";
+        std::string suffix;
+        if (scale > 1) suffix.append("-").append(std::to_string(scale)).append("x");
         // The screen is still black when the dialog opens: the saver's first frame comes
         // after 11 ticks of 50 ms.
         s.script().at(100).key('A', 'a').at(150).type("abc").at(200).call([&] {
@@ -76,18 +78,18 @@ std::string dialogs_at(int scale) {
 
 // The dump with every window rectangle, "(x,y wxh)", times `factor`.
 std::string rectangles_times(const std::string& dump, int factor) {
-    static const std::regex rect(R"(\((-?\d+),(-?\d+) (\d+)x(\d+)\))");
     std::string out;
-    auto at = dump.cbegin();
-    for (std::sregex_iterator it(dump.begin(), dump.end(), rect), end; it != end; ++it) {
-        out.append(at, (*it)[0].first);
+    size_t at = 0;
+    for (size_t open = dump.find('('); open != std::string::npos; open = dump.find('(', open + 1)) {
+        int x = 0, y = 0, w = 0, h = 0, length = 0;
+        if (std::sscanf(dump.c_str() + open, "(%d,%d %dx%d)%n", &x, &y, &w, &h, &length) != 4 || length == 0) continue;
+        out.append(dump, at, open - at);
         char scaled[96];
-        std::snprintf(scaled, sizeof scaled, "(%d,%d %dx%d)", std::stoi((*it)[1]) * factor, std::stoi((*it)[2]) * factor,
-                      std::stoi((*it)[3]) * factor, std::stoi((*it)[4]) * factor);
+        std::snprintf(scaled, sizeof scaled, "(%d,%d %dx%d)", x * factor, y * factor, w * factor, h * factor);
         out += scaled;
-        at = (*it)[0].second;
+        at = open + static_cast<size_t>(length);
     }
-    out.append(at, dump.cend());
+    out.append(dump, at, std::string::npos);
     return out;
 }
 
