@@ -1,8 +1,10 @@
 #include "host/user/queue.h"
 
+#include <cstdlib>
 #include <thread>
 
 #include "host/runtime.h"
+#include "host/user/system_menu.h"
 #include "host/user/timers.h"
 #include "host/user/window_manager.h"
 
@@ -245,7 +247,29 @@ bool MessageQueue::route_mouse_message(MSG& msg) {
     }
     if (Window* w = wm.get(msg.hwnd))
         m_runtime.call_window_proc(w->proc, msg.hwnd, WM_SETCURSOR, msg.hwnd, MAKELPARAM(hit, msg.message));
-    return wm.get(msg.hwnd) != nullptr;
+    if (!wm.get(msg.hwnd)) return false;
+    // Outside the client area the mouse makes the non-client messages, with the hit-test
+    // code in wParam and the screen point in lParam; under a capture all are client ones.
+    if (!wm.capture() && hit != HTCLIENT) to_nonclient(msg, hit);
+    return true;
+}
+
+void MessageQueue::to_nonclient(MSG& msg, int hit) {
+    msg.message = msg.message - WM_MOUSEFIRST + WM_NCMOUSEMOVE;
+    msg.wParam = static_cast<WPARAM>(hit);
+    msg.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
+    // A second left press close enough in time and place, on the same part of the same
+    // window, is a double click. Windows makes them in the non-client area for every
+    // window, whatever its class style.
+    // FIXME: client-area double clicks (for CS_DBLCLKS classes) are not made.
+    if (msg.message != WM_NCLBUTTONDOWN) return;
+    int half = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    const MSG& last = m_last_nc_press;
+    bool twice = last.message == WM_NCLBUTTONDOWN && last.hwnd == msg.hwnd && last.wParam == msg.wParam &&
+                 msg.time - last.time <= double_click_ms && std::abs(msg.pt.x - last.pt.x) <= half &&
+                 std::abs(msg.pt.y - last.pt.y) <= half;
+    m_last_nc_press = twice ? MSG{} : msg;
+    if (twice) msg.message = WM_NCLBUTTONDBLCLK;
 }
 
 bool MessageQueue::still_deliverable(MSG& m) const {
