@@ -167,10 +167,13 @@ void MessageQueue::queue_mouse(const InputEvent& ev) {
     }
     Point p{ev.x, ev.y};
     HWND target = wm.capture() ? wm.capture() : wm.window_from_point(p);
-    if (!wm.takes_mouse(target)) return;
+    // A point over no window (off the screen, or the bare desktop) is kept for the capture
+    // that a press taken before it may set (a drag of a caption); without one it is dropped
+    // when taken.
+    if (target && !wm.takes_mouse(target)) return;
     Window* w = wm.get(target);
-    int cx = p.x - w->client.left;
-    int cy = p.y - w->client.top;
+    int cx = w ? p.x - w->client.left : p.x;
+    int cy = w ? p.y - w->client.top : p.y;
     MSG m = make_message(target, message, mouse_key_state(), MAKELPARAM(cx, cy));
     m.pt = POINT{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)};
     // Moves are kept only as the latest position, as Windows does.
@@ -282,6 +285,7 @@ bool MessageQueue::still_deliverable(MSG& m) const {
         m.hwnd = target;
         return true;
     }
+    if (!m.hwnd) return wm.capture() != 0;
     // A click queued for a window that has since been disabled (behind a dialog) is lost.
     return wm.takes_mouse(m.hwnd);
 }
