@@ -4,9 +4,8 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "host/diag.h"
@@ -15,11 +14,12 @@ namespace host::sdl {
 
 namespace {
 
-// A grab another client holds is asked for again every 300 ms, for as long as it takes, and at
-// once when the X server says a grab has ended. A try may come early, from 250 ms on, when the
-// display is awake anyway: a saver that ticks every 100 ms then retries on its own ticks and
-// never wakes for the lock alone.
-constexpr uint64_t retry_interval_ms = 300;
+// A grab another client holds is asked for again about three times a second, for as long as
+// it takes, and at once when the X server says a grab has ended. A try comes from 250 ms after
+// the last whenever the display is awake anyway, and the display wakes for it alone only at
+// 350 ms: a saver that ticks every 100 ms (or faster) then retries on its own ticks, every
+// 300 ms, and never wakes for the lock; a slower one is woken every 350 ms.
+constexpr uint64_t retry_interval_ms = 350;
 constexpr uint64_t retry_early_ms = 250;
 // Raises, focus changes and grabs taken again follow one another no closer than this: a program
 // that keeps raising itself over the saver is answered at once up to a hundred times a second,
