@@ -12,6 +12,7 @@
 #include "host/user/controls/controls.h"
 #include "host/user/dialog.h"
 #include "host/user/queue.h"
+#include "host/user/system_menu.h"
 #include "host/user/timers.h"
 #include "host/user/window_manager.h"
 
@@ -43,6 +44,7 @@ Runtime::Runtime(Display& display, Presentation presentation, Size desktop)
     m_gdi = std::make_unique<Gdi>(*this);
     register_control_classes(*m_windows);
     register_dialog_class(*m_windows);
+    register_menu_class(*m_windows);
     m_windows->set_focus_observer([this](HWND focus) { on_focus_changed(*this, focus); });
     g_current = this;
     set_running_module(&m_module);

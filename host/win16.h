@@ -190,6 +190,15 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
 #define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
 #define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -209,6 +218,7 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define WM_INITMENU 0x0116
 #define WM_ENTERIDLE 0x0121
 #define MSGF_DIALOGBOX 0
+#define MSGF_MENU 2
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -253,7 +263,17 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define MA_ACTIVATEANDEAT 2
 #define MA_NOACTIVATE 3
 
+// WM_SYSCOMMAND codes; the low four bits are the system's own (the hit-test code of a
+// caption drag, for one) and are masked off before comparing.
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
+#define SC_MOUSEMENU 0xF090
+#define SC_KEYMENU 0xF100
+#define SC_RESTORE 0xF120
+#define SC_TASKLIST 0xF130
 #define SC_SCREENSAVE 0xF140
 
 // ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "host/gdi/gdi.h"
 #include "host/runtime.h"
 #include "host/user/nonclient.h"
+#include "host/user/system_menu.h"
 #include "host/user/window_manager.h"
 #include "host/win16.h"
 
@@ -86,9 +87,13 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     case WM_MOUSEACTIVATE:
         return 1;  // MA_ACTIVATE
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        return host::nonclient_button(hwnd, message, wParam, lParam);
+    case WM_SYSCHAR:
+        return host::system_char(hwnd, wParam, lParam);
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
-        return 0;
+        return host::system_command(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window through its system menu's Close.
         if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessage(wm.top_level_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -1,8 +1,10 @@
 #include "host/user/queue.h"
 
+#include <cstdlib>
 #include <thread>
 
 #include "host/runtime.h"
+#include "host/user/system_menu.h"
 #include "host/user/timers.h"
 #include "host/user/window_manager.h"
 
@@ -165,10 +167,13 @@ void MessageQueue::queue_mouse(const InputEvent& ev) {
     }
     Point p{ev.x, ev.y};
     HWND target = wm.capture() ? wm.capture() : wm.window_from_point(p);
-    if (!wm.takes_mouse(target)) return;
+    // A point over no window (off the screen, or the bare desktop) is kept for the capture
+    // that a press taken before it may set (a drag of a caption); without one it is dropped
+    // when taken.
+    if (target && !wm.takes_mouse(target)) return;
     Window* w = wm.get(target);
-    int cx = p.x - w->client.left;
-    int cy = p.y - w->client.top;
+    int cx = w ? p.x - w->client.left : p.x;
+    int cy = w ? p.y - w->client.top : p.y;
     MSG m = make_message(target, message, mouse_key_state(), MAKELPARAM(cx, cy));
     m.pt = POINT{static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)};
     // Moves are kept only as the latest position, as Windows does.
@@ -245,7 +250,29 @@ bool MessageQueue::route_mouse_message(MSG& msg) {
     }
     if (Window* w = wm.get(msg.hwnd))
         m_runtime.call_window_proc(w->proc, msg.hwnd, WM_SETCURSOR, msg.hwnd, MAKELPARAM(hit, msg.message));
-    return wm.get(msg.hwnd) != nullptr;
+    if (!wm.get(msg.hwnd)) return false;
+    // Outside the client area the mouse makes the non-client messages, with the hit-test
+    // code in wParam and the screen point in lParam; under a capture all are client ones.
+    if (!wm.capture() && hit != HTCLIENT) to_nonclient(msg, hit);
+    return true;
+}
+
+void MessageQueue::to_nonclient(MSG& msg, int hit) {
+    msg.message = msg.message - WM_MOUSEFIRST + WM_NCMOUSEMOVE;
+    msg.wParam = static_cast<WPARAM>(hit);
+    msg.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
+    // A second left press close enough in time and place, on the same part of the same
+    // window, is a double click. Windows makes them in the non-client area for every
+    // window, whatever its class style.
+    // FIXME: client-area double clicks (for CS_DBLCLKS classes) are not made.
+    if (msg.message != WM_NCLBUTTONDOWN) return;
+    int half = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    const MSG& last = m_last_nc_press;
+    bool twice = last.message == WM_NCLBUTTONDOWN && last.hwnd == msg.hwnd && last.wParam == msg.wParam &&
+                 msg.time - last.time <= double_click_ms && std::abs(msg.pt.x - last.pt.x) <= half &&
+                 std::abs(msg.pt.y - last.pt.y) <= half;
+    m_last_nc_press = twice ? MSG{} : msg;
+    if (twice) msg.message = WM_NCLBUTTONDBLCLK;
 }
 
 bool MessageQueue::still_deliverable(MSG& m) const {
@@ -258,6 +285,7 @@ bool MessageQueue::still_deliverable(MSG& m) const {
         m.hwnd = target;
         return true;
     }
+    if (!m.hwnd) return wm.capture() != 0;
     // A click queued for a window that has since been disabled (behind a dialog) is lost.
     return wm.takes_mouse(m.hwnd);
 }

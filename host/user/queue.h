@@ -60,6 +60,8 @@ private:
     // Settles where a mouse message goes (WM_NCHITTEST) and lets that window set the cursor
     // (WM_SETCURSOR); false when no window takes it.
     bool route_mouse_message(MSG& msg);
+    // Turns a mouse message outside the client area into its WM_NC* form.
+    void to_nonclient(MSG& msg, int hit);
     WPARAM mouse_key_state() const;
     MSG make_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const;
     POINT cursor_point() const;
@@ -70,6 +72,7 @@ private:
     bool m_quit = false;
     int m_quit_code = 0;
     bool m_synthetic_move = false;
+    MSG m_last_nc_press{};  // for telling a double click on the frame
     bool key_down(uint8_t vk) const { return (m_keys[vk] & 0x80) != 0; }
 
     uint8_t m_keys[256] = {};          // as the events arrive

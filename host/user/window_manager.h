@@ -2,7 +2,8 @@
 // window_classes.cpp (the class table), window_lifetime.cpp (creation and destruction in the
 // Windows order, showing, hiding, enabling), window_activation.cpp (activation, focus,
 // capture, the system-modal window), window_stacking.cpp (hit-testing and the relations of
-// windows) and window_regions.cpp (visible regions and invalidation).
+// windows), window_regions.cpp (visible regions and invalidation) and window_move.cpp
+// (moving a top-level window).
 #pragma once
 
 #include <functional>
@@ -86,6 +87,9 @@ public:
     bool destroy(HWND hwnd);
     bool show(HWND hwnd, bool visible);
     bool enable(HWND hwnd, bool enabled);
+    // Moves a top-level window (and its children) so that its top-left corner is at
+    // `top_left`: what it uncovers is painted again, then the window, and it gets WM_MOVE.
+    bool move(HWND hwnd, Point top_left);
 
     Window* get(HWND hwnd) const { return m_windows.get(hwnd); }
     template <class T>
@@ -177,6 +181,7 @@ private:
     void show_sequence(HWND hwnd);
     void hide_sequence(HWND hwnd);
     void expose(const Rect& screen_area);
+    void offset_tree(HWND hwnd, int dx, int dy);
     void destroy_tree(HWND hwnd, std::vector<HWND>& order);
     Rect client_from_window(const Rect& r, DWORD style, DWORD ex_style) const;
     HWND next_to_activate(HWND leaving) const;

@@ -26,13 +26,6 @@ using namespace std::chrono_literals;
 constexpr auto kLimit = 10s;
 constexpr uint32_t kWhite = rgb(255, 255, 255);
 
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The first child of process `parent`, or 0 when it has none.
 pid_t first_child(pid_t parent) {
     std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");

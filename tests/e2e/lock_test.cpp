@@ -226,6 +226,26 @@ TEST_P(LockTest, AltTabActivationAndAStolenFocusDoNotLeaveIt) {
     EXPECT_EQ(m_other->keys_received(), 0) << "keys reached the other window";
 }
 
+TEST_P(LockTest, AWindowTakenOffTheScreenComesBackWithItsGrabs) {
+    auto saver = start_saver();
+    ASSERT_TRUE(saver);
+    ASSERT_EQ(m_other->unmap_windows_of(saver->pid()), 1) << "no window of the saver's on the root window";
+    const bool back = wait_until([&] {
+        const uint32_t p = m_x->capture().at(5, 760);
+        return p != kWhite && p != 0;
+    }, 2s);
+    if (!back) save("unmapped");
+    EXPECT_TRUE(back) << "the desktop shows where the saver was";
+    EXPECT_TRUE(wait_until([&] {
+        if (!m_other->grab_keyboard()) return true;
+        m_other->ungrab();
+        return false;
+    }, 2s, 100ms)) << "the keyboard is free to take after the saver came back";
+    m_x->tap_key("a");
+    ASSERT_TRUE(dialog_up());
+    unlock(*saver);
+}
+
 TEST_P(LockTest, AGrabHeldByAnotherProgramIsTakenOnceItIsFree) {
     ASSERT_TRUE(m_other->grab_keyboard());
     ASSERT_TRUE(m_other->grab_pointer());

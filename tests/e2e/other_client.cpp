@@ -75,6 +75,31 @@ void OtherClient::ask_for_activation() {
     XSync(m_display, False);
 }
 
+int OtherClient::unmap_windows_of(long pid) {
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return 0;
+    const Atom pid_atom = XInternAtom(m_display, "_NET_WM_PID", False);
+    int found = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
+                               &data) == Success &&
+            type == XA_CARDINAL && format == 32 && n == 1 && static_cast<long>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+            XUnmapWindow(m_display, children[i]);
+            ++found;
+        }
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    XSync(m_display, False);
+    return found;
+}
+
 bool OtherClient::grab_keyboard() {
     const int status = XGrabKeyboard(m_display, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync,
                                      CurrentTime);

@@ -31,6 +31,10 @@ public:
     // Asks the window manager to activate the window, as a task bar does (_NET_ACTIVE_WINDOW).
     void ask_for_activation();
 
+    // Takes the top-level windows of process `pid` (_NET_WM_PID) off the screen, as any program
+    // may; how many it found.
+    int unmap_windows_of(long pid);
+
     // Tries the grabs a program may try on the root window; true when this client got it.
     bool grab_keyboard();
     bool grab_pointer();

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -77,6 +79,13 @@ Environment saver_environment(const Xvfb& server, const std::string& windir) {
     env["WIN16_WINDIR"] = windir;
     env["XDG_CONFIG_HOME"] = windir + "/config";
     return env;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 }  // namespace e2e

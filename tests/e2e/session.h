@@ -49,6 +49,9 @@ std::string start_white_screen(std::unique_ptr<Xvfb>& server, std::unique_ptr<XC
 // A saver that covers the screen leaves no pixel of what was under it.
 std::string find_colour(const Image& image, uint32_t colour);
 
+// The whole contents of a file, or "" when it cannot be read.
+std::string read_file(const std::string& path);
+
 // The full path of a program found on PATH, or "" when it is not installed.
 std::string find_program(const std::string& name);
 

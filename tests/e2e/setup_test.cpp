@@ -38,13 +38,6 @@ constexpr int kChangeCaptionX = 140, kChangeCaptionY = 86;
 constexpr int kBarLeft = 36, kBarTop = 116, kBarWidth = 170, kBarHeight = 18;
 constexpr int kSetPasswordX = 258, kSetPasswordY = 198;
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class SetupTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(start_white_screen(m_xvfb, m_x), ""); }

@@ -18,13 +18,6 @@ using namespace std::chrono_literals;
 // The unprivileged user sway runs as under root.
 constexpr uid_t kNobody = 65534;
 
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // A binary PPM (P6, 8 bits a channel), as grim writes it.
 Image read_ppm(const std::string& data) {
     std::istringstream in(data);

@@ -32,13 +32,6 @@ using namespace std::chrono_literals;
 constexpr auto kLimit = 10s;
 constexpr uint32_t kWhite = rgb(255, 255, 255);
 
-std::string read_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 bool process_running(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());

@@ -24,7 +24,12 @@ const DLGTEMPLATE16 plain = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME 
                              "MS Sans Serif", items, 1};
 const DLGTEMPLATE16 sysmodal = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_SYSMODAL, 100, 60, 60, 24,
                                 "Modal", 8, "MS Sans Serif", items, 1};
-const RESOURCE16 resources[] = {{RT_DIALOG, "PLAIN", &plain}, {RT_DIALOG, "SYSMODAL", &sysmodal}, {0, 0, 0}};
+const DLGTEMPLATE16 sysmodal_menu = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_SYSMODAL, 100,
+                                     60, 60, 24, "Modal", 8, "MS Sans Serif", items, 1};
+const RESOURCE16 resources[] = {{RT_DIALOG, "PLAIN", &plain},
+                                {RT_DIALOG, "SYSMODAL", &sysmodal},
+                                {RT_DIALOG, "SYSMENUMODAL", &sysmodal_menu},
+                                {0, 0, 0}};
 
 std::function<BOOL(HWND, UINT, WPARAM, LPARAM)> g_dialog;
 
@@ -117,6 +122,41 @@ TEST_F(DialogTest, ClosingTheDialogIsItsCancel) {
     script.at(10).key_down(VK_MENU).key(VK_F4).key_up(VK_MENU);
     EXPECT_EQ(DialogBox(0, "PLAIN", 0, TestDialogProc), 0);
     EXPECT_EQ(commands, std::vector<WPARAM>{IDCANCEL}) << "Alt+F4 closes through IDCANCEL; the dialog decides";
+}
+
+TEST_F(DialogTest, TheSystemMenuOfASystemModalDialogClosesItAsItsCancel) {
+    // The dialog's window is at (145, 74): its system-menu box is about (159, 84), and its
+    // menu hangs from the client area's corner (150, 98), with Close the last of its lines.
+    struct Row {
+        const char* what;
+        std::function<void()> input;
+        int result;
+    };
+    const Row rows[] = {
+        {"a click on the box, then on Close", [&] { script.move_to(159, 84).click().wait(10).move_to(180, 134).click(); }, 77},
+        {"Alt+Space, then C", [&] { script.key_down(VK_MENU).key(VK_SPACE, ' ').key('C', 'c').key_up(VK_MENU); }, 77},
+        {"Alt+Space, Down, Enter", [&] { script.key_down(VK_MENU).key(VK_SPACE, ' ').key_up(VK_MENU).key(VK_DOWN).key(VK_RETURN); }, 77},
+        {"a double click on the box", [&] { script.move_to(159, 84).click().wait(100).click(); }, 77},
+        {"two clicks on the box too far apart", [&] { script.move_to(159, 84).click().wait(600).click().wait(10).key(VK_RETURN); }, 1},
+        {"Alt+Space, Esc, Enter", [&] { script.key_down(VK_MENU).key(VK_SPACE, ' ').key_up(VK_MENU).key(VK_ESCAPE).key(VK_RETURN); }, 1},
+        {"a click on the box, one outside, Enter", [&] { script.move_to(159, 84).click().wait(10).move_to(600, 400).click().key(VK_RETURN); }, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<WPARAM> commands;
+        g_dialog = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+            if (m == WM_COMMAND) {
+                commands.push_back(w);
+                EndDialog(h, w == IDCANCEL ? 77 : 1);
+            }
+            return m == WM_INITDIALOG || m == WM_COMMAND;
+        };
+        script.wait(10);
+        row.input();
+        EXPECT_EQ(DialogBox(0, "SYSMENUMODAL", 0, TestDialogProc), row.result);
+        EXPECT_EQ(commands.size(), 1u);
+        EXPECT_EQ(runtime.windows().count(), 0) << "the menu is gone with the dialog";
+    }
 }
 
 TEST_F(DialogTest, ASystemModalDialogTakesAllInput) {

@@ -240,6 +240,18 @@ TEST_F(WinHelpTest, TheKeyboardJumpsScrollsAndGoesBack) {
     EXPECT_EQ(help(), 0) << "Alt+F4 closes it";
 }
 
+TEST_F(WinHelpTest, TheHelpWindowClosesFromItsSystemMenu) {
+    WinHelp(asker, "CONTROL.HLP", HELP_CONTEXT, 9000);
+    ASSERT_TRUE(help());
+    host::Window* w = runtime.windows().get(help());
+    // The box at the caption's left end; the menu below it, Close its last line.
+    script.wait(10).move_to(w->rect.left + 15, w->rect.top + 14).click().wait(10);
+    script.move_to(w->client.left + 30, w->client.top + 36).click().wait(10);
+    run();
+    EXPECT_EQ(help(), 0);
+    EXPECT_TRUE(IsWindow(asker)) << "only the help window closes";
+}
+
 TEST_F(WinHelpTest, TheHelpWindowAtTopic9000) {
     WinHelp(asker, "CONTROL.HLP", HELP_CONTEXT, 9000);
     std::string result = "not compared";

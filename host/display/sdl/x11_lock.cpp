@@ -105,6 +105,8 @@ void X11Lock::grab(uint64_t now_ms) {
 }
 
 void X11Lock::repair(uint64_t now_ms) {
+    if (m_remap)
+        for (Window w : m_windows) XMapRaised(m_x, w);
     if (m_regrab) {
         m_keyboard = m_pointer = false;
         grab(now_ms);
@@ -112,7 +114,7 @@ void X11Lock::repair(uint64_t now_ms) {
     if (m_raise)
         for (Window w : m_windows) XRaiseWindow(m_x, w);
     if (m_focus) XSetInputFocus(m_x, m_windows.front(), RevertToParent, CurrentTime);
-    m_raise = m_focus = m_regrab = false;
+    m_raise = m_focus = m_regrab = m_remap = false;
     m_last_repair = now_ms;
     XFlush(m_x);
 }
@@ -158,9 +160,12 @@ bool X11Lock::handle(const XEvent& e, uint64_t now_ms) {
         m_raise = true;
         break;
     case UnmapNotify:
-        // The X server ends a grab whose window is no longer viewable.
-        if (ours(e.xunmap.window)) m_keyboard = m_pointer = false;
-        return false;
+        // Another program took one of our windows off the screen; the X server ended the grabs
+        // with it. It goes back, and the grabs are taken again once it is there.
+        if (!ours(e.xunmap.window)) return false;
+        m_keyboard = m_pointer = false;
+        m_remap = true;
+        break;
     case ConfigureNotify:
         // Another window moved in the stack (or merely moved): ours go back on top.
         if (e.xconfigure.event != m_root || ours(e.xconfigure.window)) return false;
@@ -186,7 +191,7 @@ bool X11Lock::run(uint64_t now_ms) {
         grab(now_ms);
         talked = true;
     }
-    if ((m_raise || m_focus || m_regrab) && (!m_last_repair || now_ms >= *m_last_repair + repair_gap_ms)) {
+    if (repair_due() && (!m_last_repair || now_ms >= *m_last_repair + repair_gap_ms)) {
         repair(now_ms);
         talked = true;
     }
@@ -196,7 +201,7 @@ bool X11Lock::run(uint64_t now_ms) {
 std::optional<uint64_t> X11Lock::deadline() const {
     std::optional<uint64_t> at;
     if (m_next_try) at = *m_next_try;
-    if ((m_raise || m_focus || m_regrab) && m_last_repair) {
+    if (repair_due() && m_last_repair) {
         const uint64_t repair_at = *m_last_repair + repair_gap_ms;
         at = at ? std::min(*at, repair_at) : repair_at;
     }

@@ -49,6 +49,7 @@ private:
     bool ours(unsigned long window) const;
     void grab(uint64_t now_ms);
     void repair(uint64_t now_ms);
+    bool repair_due() const { return m_raise || m_focus || m_regrab || m_remap; }
 
     _XDisplay* m_x;
     std::vector<unsigned long> m_windows;
@@ -62,6 +63,7 @@ private:
     bool m_raise = false;                // covered; to be raised
     bool m_focus = false;                // the focus went elsewhere; to be taken back
     bool m_regrab = false;               // SDL may have let the grabs go; to be taken again
+    bool m_remap = false;                // a window was taken off the screen; to be shown again
     std::optional<uint64_t> m_last_repair;
 };
 
