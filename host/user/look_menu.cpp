@@ -4,6 +4,7 @@
 
 #include "host/text/draw_text.h"
 #include "host/user/look.h"
+#include "host/user/metrics.h"
 #include "host/win16.h"
 
 namespace host::look {
@@ -14,11 +15,12 @@ namespace {
 // above and below it; a separator is half a line with its black line in the middle; the text
 // starts two character widths in (the room 3.1 keeps for a check mark) and ends two before
 // the edge, and the accelerator keeps the same two widths from the longest item text.
-int item_height(const text::Font& f) { return f.metrics().height + 2; }
+// The pixels are whole pixels times the display's scale.
+int item_height(const text::Font& f) { return f.metrics().height + 2 * metric::scale(); }
 int separator_height(const text::Font& f) { return f.metrics().height / 2; }
 int margin(const text::Font& f) { return 2 * f.metrics().base_units.width; }
 
-constexpr int outline = 1;
+int outline() { return metric::scale(); }
 constexpr unsigned line_flags = text::DrawSingleLine | text::DrawVCenter;
 
 }  // namespace
@@ -32,28 +34,30 @@ MenuLayout menu_layout(const text::Font& font, const std::vector<MenuLine>& line
         text_w = std::max(text_w, text::measure_text(font, l.text, 10000, line_flags).width);
         accel_w = std::max(accel_w, font.text_width(l.accel));
     }
-    int width = outline + margin(font) + text_w + (accel_w ? margin(font) + accel_w : 0) + margin(font) + outline;
-    int y = outline;
+    int width = outline() + margin(font) + text_w + (accel_w ? margin(font) + accel_w : 0) + margin(font) + outline();
+    int y = outline();
     for (const MenuLine& l : lines) {
         int h = l.separator ? separator_height(font) : item_height(font);
-        out.lines.push_back({outline, y, width - outline, y + h});
+        out.lines.push_back({outline(), y, width - outline(), y + h});
         y += h;
     }
-    out.size = {width, y + outline};
+    out.size = {width, y + outline()};
     return out;
 }
 
 void popup_menu(Canvas& c, const Rect& whole, const text::Font& font, const std::vector<MenuLine>& lines,
                 int highlight) {
     MenuLayout layout = menu_layout(font, lines);
-    c.frame(whole, sys(COLOR_WINDOWFRAME));
-    c.fill({whole.left + outline, whole.top + outline, whole.right - outline, whole.bottom - outline},
+    for (int i = 0; i < outline(); ++i)
+        c.frame({whole.left + i, whole.top + i, whole.right - i, whole.bottom - i}, sys(COLOR_WINDOWFRAME));
+    c.fill({whole.left + outline(), whole.top + outline(), whole.right - outline(), whole.bottom - outline()},
            sys(COLOR_MENU));
     for (size_t i = 0; i < lines.size() && i < layout.lines.size(); ++i) {
         const MenuLine& l = lines[i];
         Rect r = layout.lines[i];
         if (l.separator) {
-            c.hline(r.left, r.right, (r.top + r.bottom) / 2, sys(COLOR_WINDOWFRAME));
+            const int line = (r.top + r.bottom) / 2 - outline() / 2;
+            c.fill({r.left, line, r.right, line + outline()}, sys(COLOR_WINDOWFRAME));
             continue;
         }
         bool lit = static_cast<int>(i) == highlight;

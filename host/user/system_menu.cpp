@@ -11,6 +11,7 @@
 #include "host/kernel/strings.h"
 #include "host/runtime.h"
 #include "host/text/font.h"
+#include "host/user/metrics.h"
 #include "host/user/look_menu.h"
 #include "host/user/window_manager.h"
 
@@ -43,7 +44,7 @@ struct MenuState : WindowState {
     int highlight = -1;
 };
 
-const text::Font* menu_font() { return text::system_font(); }
+const text::Font* menu_font() { return text::system_font(metric::scale()); }
 
 LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Runtime* rt = current_runtime();

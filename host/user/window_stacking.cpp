@@ -83,10 +83,10 @@ int WindowManager::hit_test(HWND hwnd, Point p) const {
     Window* w = get(hwnd);
     if (!w || !w->rect.contains(p)) return HTNOWHERE;
     if (w->client.contains(p)) return HTCLIENT;
-    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < w->client.top && p.y >= w->client.top - metric::caption) {
+    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < w->client.top && p.y >= w->client.top - metric::scaled(metric::caption)) {
         // The system-menu box takes the caption's left end, with the line that parts it
         // from the title; above the caption is the frame.
-        if ((w->style & WS_SYSMENU) && p.x >= w->client.left && p.x < w->client.left + metric::caption_box)
+        if ((w->style & WS_SYSMENU) && p.x >= w->client.left && p.x < w->client.left + metric::scaled(metric::caption_box))
             return HTSYSMENU;
         if (p.x >= w->client.left && p.x < w->client.right) return HTCAPTION;
     }
