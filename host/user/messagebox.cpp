@@ -71,6 +71,10 @@ BOOL CALLBACK host_box_proc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     case WM_COMMAND:
         if (wParam == IDOK) DestroyWindow(hDlg);
         return TRUE;
+    case WM_CLOSE:
+        // Closing it (its system menu, Alt+F4, the desktop) is the same as its one button.
+        DestroyWindow(hDlg);
+        return TRUE;
     default:
         return FALSE;
     }

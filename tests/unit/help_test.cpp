@@ -240,7 +240,7 @@ TEST_F(WinHelpTest, TheKeyboardJumpsScrollsAndGoesBack) {
     EXPECT_EQ(help(), 0) << "Alt+F4 closes it";
 }
 
-TEST_F(WinHelpTest, TheHelpWindowClosesFromItsSystemMenu) {
+TEST_F(WinHelpTest, TheHelpWindowAndTheHostsBoxCloseFromTheirSystemMenus) {
     WinHelp(asker, "CONTROL.HLP", HELP_CONTEXT, 9000);
     ASSERT_TRUE(help());
     host::Window* w = runtime.windows().get(help());
@@ -250,6 +250,13 @@ TEST_F(WinHelpTest, TheHelpWindowClosesFromItsSystemMenu) {
     run();
     EXPECT_EQ(help(), 0);
     EXPECT_TRUE(IsWindow(asker)) << "only the help window closes";
+
+    EXPECT_FALSE(WinHelp(asker, "NOSUCH.HLP", HELP_CONTEXT, 1));
+    ASSERT_TRUE(box());
+    script.wait(10).key_down(VK_MENU).key(VK_SPACE, ' ').key('C', 'c').key_up(VK_MENU).wait(10);
+    run();
+    EXPECT_EQ(box(), 0) << "Close from the menu of the box that says the file is missing";
+    EXPECT_TRUE(IsWindow(asker));
 }
 
 TEST_F(WinHelpTest, TheHelpWindowAtTopic9000) {
