@@ -1,0 +1,122 @@
+// The SDL display's class, shared by the files that implement it: sdl_display.cpp opens
+// the windows and shows the framebuffer, sdl_events.cpp waits for and translates the
+// desktop's events.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/display/display.h"
+#include "host/display/sdl/x11_bell.h"
+#include "host/display/sdl/x11_lock.h"
+#include "host/display/sdl/x11_shared_screen.h"
+
+namespace host::sdl {
+
+// One window of the display: a monitor's full-screen window in saver mode, or the setup
+// window. `area` is the part of the host's screen it shows.
+struct Output {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    unsigned long x11_window = 0;  // the X window, when the screen is shared with the X server
+    Rect area;
+    bool focused = false;
+};
+
+class SdlDisplay final : public Display {
+public:
+    ~SdlDisplay() override;
+
+    bool open(Presentation presentation, Size desktop, std::string& error) override;
+    Size screen_size() const override { return m_screen; }
+    int scale() const override { return m_scale; }
+    Rect primary_area() const override { return m_primary; }
+    Surface surface() override;
+    void present(std::span<const Rect> changed) override;
+    std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override;
+    Point cursor_pos() const override { return m_cursor; }
+    void set_cursor_visible(bool visible) override {
+        m_drained = false;
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+    void set_input_grab(bool grab) override;
+    // FIXME: off X11 (Wayland) there is no bell to ring, and MessageBeep is silent.
+    void bell() override {
+        if (!m_outputs.empty()) ring_bell(m_outputs.front().window);
+    }
+    Clock& clock() override { return m_clock; }
+
+private:
+    bool create_windows(Presentation presentation, Size desktop, std::string& error);
+    bool cover_every_monitor(std::string& error);
+    bool attach_surfaces(std::string& error);
+    bool share_with_x_server();
+    bool surface_fits(const Output& output) const;
+    void replace_surface(Output& output);
+    // Hands the rectangles to the desktop; false when SDL has dropped the window surface.
+    bool show(Output& output, std::span<const Rect> changed);
+    void show_all(Output& output) { show(output, std::span<const Rect>(&output.area, 1)); }
+    void present_to(Output& output, std::span<const Rect> changed);
+    Output* output_of(Uint32 window_id);
+    std::optional<InputEvent> translate(const SDL_Event& e);
+    std::optional<InputEvent> window_event(const SDL_WindowEvent& e);
+    bool focus_stays_with_us(const Output& losing);
+    void warn_once_if_unheld();
+    // Sleeps until the desktop has something for SDL or `timeout_ms` (-1: no limit) passed;
+    // false when the video subsystem is gone.
+    bool sleep_for_input(int timeout_ms);
+    std::optional<InputEvent> mouse_event(InputKind kind, Uint32 window_id, int x, int y,
+                                          MouseButton button = MouseButton::Left);
+    // Holds the desktop for the windows from now on, or gives it back (see set_input_grab).
+    void apply_input_grab();
+    // SDL lets every grab of its connection go when one of its windows gains or loses the focus.
+    void grabs_dropped() {
+        if (!m_lock) return;
+        m_lock->grabs_dropped(m_clock.now_ms());
+        m_drained = false;
+    }
+
+    RealClock m_clock;
+    bool m_sdl_started = false;
+    // In saver mode one window per monitor, the primary one first; in setup mode one window.
+    std::vector<Output> m_outputs;
+    Size m_screen;
+    Rect m_primary;
+    // Where the host draws: with a single window, the window surface itself whenever it has
+    // the host's layout (0x00RRGGBB in 32 bits, the screen's size), so that a present only
+    // hands the changed rectangles to the desktop; otherwise (several monitors, another
+    // layout) a framebuffer of our own, copied across on present. SDL frees and remakes a
+    // window surface when the window reports a size change, and what it showed goes with it:
+    // the host draws through surface() afresh on every call, so it never writes into a freed
+    // one, and hears of the loss as ScreenLost.
+    bool m_direct = false;
+    std::vector<uint32_t> m_shadow;
+    // With several monitors on X11: the framebuffer in memory shared with the X server, which
+    // draws each window from it itself, with no copy (the windows then have no SDL surface).
+    std::unique_ptr<sdl::X11SharedScreen> m_shared;
+    bool m_lost = false;  // the screen's contents are gone and the host has not been told yet
+    // The X connection's socket, or -1 off X11. The display sleeps on it itself rather than
+    // in SDL_WaitEvent: while SDL waits, every event it takes in makes it send a wake-up
+    // message to its window over a second connection, and one still on its way when the
+    // window is destroyed is refused by the X server, which ends the process.
+    int m_x11_socket = -1;
+    // The desktop's scale (Display::scale): from the X resources on X11, 1 on Wayland, whose
+    // compositor scales our pixels itself.
+    int m_scale = 1;
+    // True while SDL's pump has taken in everything the desktop sent and nothing has talked to
+    // the X server since (a reply read can queue events that the socket no longer shows).
+    bool m_drained = false;
+    std::vector<SDL_Rect> m_update_rects;
+    Point m_cursor;
+    // The desktop is to be held (set_input_grab), and on X11 the lock that holds it.
+    bool m_grab = false;
+    std::unique_ptr<sdl::X11Lock> m_lock;
+    bool m_warned_unheld = false;
+};
+
+}  // namespace host::sdl

@@ -1,0 +1,184 @@
+#include "host/display/sdl/sdl_display_impl.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <string_view>
+
+#include "host/display/sdl/keymap.h"
+#include "host/display/sdl/quit_signals.h"
+
+namespace host::sdl {
+
+bool SdlDisplay::sleep_for_input(int timeout_ms) {
+    if (m_x11_socket < 0) return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0 || SDL_WasInit(SDL_INIT_VIDEO);
+    pollfd p{m_x11_socket, POLLIN, 0};
+    // A signal (SIGTERM, SIGINT) ends the sleep too; SDL turns it into SDL_QUIT on the pump.
+    if (poll(&p, 1, timeout_ms) < 0 && errno != EINTR) return false;
+    return (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+}
+
+std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadline_ms) {
+    SDL_Event e;
+    bool pumped = false;  // SDL's pump has run in this call
+    for (;;) {
+        if (m_lost) {
+            m_lost = false;
+            return InputEvent{.kind = InputKind::ScreenLost};
+        }
+        // What SDL already holds comes first, even when the deadline has passed, so input is
+        // never starved by a busy timer. Taking it does not pump SDL's events again: a round
+        // of the pump costs system calls, and the loop asks here several times a tick.
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+            m_drained = false;  // translating may talk to the X server (an expose presents)
+            if (auto event = translate(e)) return event;
+        }
+        const uint64_t now = m_clock.now_ms();
+        if (m_lock && m_lock->run(now)) m_drained = false;
+        int timeout = -1;
+        if (deadline_ms)
+            timeout = static_cast<int>(std::min<uint64_t>(*deadline_ms > now ? *deadline_ms - now : 0, INT_MAX));
+        // The lock's own work (a grab to ask for again) may end a sleep early; the loop then
+        // goes on waiting for the caller's deadline.
+        const std::optional<uint64_t> lock_due = m_lock ? m_lock->deadline() : std::nullopt;
+        if (lock_due && timeout != 0) {
+            const int lock_timeout = static_cast<int>(std::min<uint64_t>(*lock_due > now ? *lock_due - now : 0, INT_MAX));
+            if (timeout < 0 || lock_timeout < timeout) timeout = lock_timeout;
+        }
+        if (timeout == 0) {
+            // Only a look at what has arrived: one round of the pump, always, so that a loop
+            // that only ever looks still sees its input.
+            if (pumped) return std::nullopt;
+        } else if (m_drained) {
+            // Nothing can wait unseen in a queue, so sleeping on the connection is safe. An
+            // error means the desktop is gone, and sleeping again would spin.
+            if (!sleep_for_input(timeout)) return InputEvent{.kind = InputKind::Quit};
+        }
+        SDL_PumpEvents();
+        pumped = true;
+        m_drained = true;
+    }
+}
+
+Output* SdlDisplay::output_of(Uint32 window_id) {
+    for (Output& o : m_outputs)
+        if (SDL_GetWindowID(o.window) == window_id) return &o;
+    return nullptr;
+}
+
+// Mouse positions come relative to the window they happened in, and are turned into
+// positions on the host's screen. SDL also reports a motion of no distance when the window
+// appears under the mouse; it is passed on, as Windows sends a mouse move when a window
+// appears under the cursor.
+std::optional<InputEvent> SdlDisplay::mouse_event(InputKind kind, Uint32 window_id, int x, int y, MouseButton button) {
+    if (const Output* o = output_of(window_id)) {
+        x += o->area.left;
+        y += o->area.top;
+    }
+    m_cursor = {x, y};
+    return InputEvent{.kind = kind, .x = x, .y = y, .button = button};
+}
+
+// The keyboard focus went from one of our windows to another (the pointer crossed to the next
+// monitor): the desktop took nothing away. The focus it moves to is known once SDL has taken
+// in the rest of what the desktop sent with the loss.
+bool SdlDisplay::focus_stays_with_us(const Output& losing) {
+    if (m_outputs.size() == 1) return false;
+    SDL_PumpEvents();
+    m_drained = false;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    for (Output& o : m_outputs)
+        if (o.window == focus && &o != &losing) {
+            o.focused = true;  // its own FOCUS_GAINED, queued behind, then says nothing new
+            return true;
+        }
+    return false;
+}
+
+std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
+    Output* o = output_of(e.windowID);
+    if (!o) return std::nullopt;
+    const auto any_focused = [this] {
+        return std::any_of(m_outputs.begin(), m_outputs.end(), [](const Output& w) { return w.focused; });
+    };
+    switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        grabs_dropped();
+        o->focused = false;
+        if (any_focused() || focus_stays_with_us(*o)) return std::nullopt;
+        // While the lock holds the keyboard every key still comes here, and the focus is taken
+        // back at once: the program has not been switched away from.
+        if (m_lock && m_lock->holds_keyboard()) return std::nullopt;
+        return InputEvent{.kind = InputKind::FocusLost};
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        grabs_dropped();
+        const bool had_focus = any_focused();
+        o->focused = true;
+        if (had_focus) return std::nullopt;
+        return InputEvent{.kind = InputKind::FocusGained};
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // SDL has dropped the old window surface; the screen itself keeps its size, and what
+        // fits of it is shown in the new one.
+        replace_surface(*o);
+        if (!m_lost) {
+            if (o->surface || m_shared) present_to(*o, std::span<const Rect>(&o->area, 1));
+            return std::nullopt;
+        }
+        m_lost = false;
+        return InputEvent{.kind = InputKind::ScreenLost};
+    case SDL_WINDOWEVENT_CLOSE:
+        // The desktop asks a window to close. A held desktop is given back only by the program
+        // itself; signals still end it.
+        if (m_grab) return std::nullopt;
+        return InputEvent{.kind = InputKind::Quit};
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The desktop lost what the window showed (it was covered or has just appeared).
+        present_to(*o, std::span<const Rect>(&o->area, 1));
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION: return mouse_event(InputKind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const InputKind kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
+        const auto& b = e.button;
+        switch (b.button) {
+        case SDL_BUTTON_LEFT: return mouse_event(kind, b.windowID, b.x, b.y, MouseButton::Left);
+        case SDL_BUTTON_RIGHT: return mouse_event(kind, b.windowID, b.x, b.y, MouseButton::Right);
+        case SDL_BUTTON_MIDDLE: return mouse_event(kind, b.windowID, b.x, b.y, MouseButton::Middle);
+        default: return std::nullopt;  // a Windows 3.1 mouse has three buttons at most
+        }
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const SDL_Keysym& k = e.key.keysym;
+        InputEvent event{.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp};
+        event.vk = sdl::virtual_key(k.sym);
+        event.scan = static_cast<uint8_t>(k.scancode & 0xFF);
+        if (e.type == SDL_KEYDOWN) event.ch = sdl::typed_char(k.sym, k.mod);
+        return event;
+    }
+    case SDL_WINDOWEVENT: return window_event(e.window);
+    case SDL_QUIT: return InputEvent{.kind = InputKind::Quit};  // SIGTERM and SIGINT
+#if defined(SDL_VIDEO_DRIVER_X11)
+    case SDL_SYSWMEVENT:
+        if (m_lock && e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+            m_lock->handle(e.syswm.msg->msg.x11.event, m_clock.now_ms()))
+            m_drained = false;
+        return std::nullopt;
+#endif
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace host::sdl
