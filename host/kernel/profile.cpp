@@ -180,6 +180,19 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
     return std::string(v);
 }
 
+namespace {
+
+// Adds `name` unless the list already has it in another letter case: names compare as
+// Windows compares them.
+void add_once(std::vector<std::string>& names, std::string_view name) {
+    for (const std::string& known : names) {
+        if (ansi_equal_nocase(known, name)) return;
+    }
+    names.emplace_back(name);
+}
+
+}  // namespace
+
 std::vector<std::string> IniDocument::sections() const {
     std::vector<std::string> names;
     for (const Line& line : m_lines) {
@@ -187,13 +200,7 @@ std::vector<std::string> IniDocument::sections() const {
         if (p.kind != LineKind::Section) {
             continue;
         }
-        bool seen = false;
-        for (const std::string& name : names) {
-            seen = seen || ansi_equal_nocase(name, p.name);
-        }
-        if (!seen) {
-            names.emplace_back(p.name);
-        }
+        add_once(names, p.name);
     }
     return names;
 }
@@ -212,13 +219,7 @@ std::optional<std::vector<std::string>> IniDocument::keys(std::string_view secti
         if (p.kind != LineKind::Key) {
             continue;
         }
-        bool seen = false;
-        for (const std::string& name : names) {
-            seen = seen || ansi_equal_nocase(name, p.name);
-        }
-        if (!seen) {
-            names.emplace_back(p.name);
-        }
+        add_once(names, p.name);
     }
     return names;
 }
