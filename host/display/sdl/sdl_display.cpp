@@ -74,7 +74,10 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     if (presentation == Presentation::Windowed) desktop = {desktop.width * m_scale, desktop.height * m_scale};
     if (!create_windows(presentation, desktop, error) || !attach_surfaces(error)) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
+    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) {
+        m_x11_socket = ConnectionNumber(x);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
 #endif
     if (m_grab && !m_lock) apply_input_grab();
     return true;

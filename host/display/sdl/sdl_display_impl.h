@@ -15,6 +15,7 @@
 #include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"
 #include "host/display/sdl/x11_shared_screen.h"
+#include "host/display/xkb/keys.h"
 
 namespace host::sdl {
 
@@ -117,6 +118,9 @@ private:
     bool m_grab = false;
     std::unique_ptr<sdl::X11Lock> m_lock;
     bool m_warned_unlocked = false;
+    // On X11 keys are read from the X server's own key events (SDL passes them on as
+    // SDL_SYSWMEVENT), by the user's layout; SDL's key events then go unused.
+    xkb::Composer m_composer;
     bool m_warned_unheld = false;
 };
 

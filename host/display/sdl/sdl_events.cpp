@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/display/sdl/keymap.h"
+#include "host/display/sdl/x11_keys.h"
 #include "host/display/sdl/quit_signals.h"
 
 namespace host::sdl {
@@ -174,6 +175,7 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        if (m_x11_socket >= 0) return std::nullopt;  // read from the X server's own events
         const SDL_Keysym& k = e.key.keysym;
         InputEvent event{.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp};
         event.vk = sdl::virtual_key(k.sym);
@@ -183,6 +185,18 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT: return window_event(e.window);
     case SDL_QUIT: return InputEvent{.kind = InputKind::Quit};  // SIGTERM and SIGINT
+#if defined(SDL_VIDEO_DRIVER_X11)
+    case SDL_SYSWMEVENT: {
+        if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+        XEvent& x = e.syswm.msg->msg.x11.event;
+        if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
+        bool refused = false;
+        const InputEvent event = sdl::x11_key_event(x, m_composer, refused);
+        // A character the ANSI set does not have is refused aloud, never dropped in silence.
+        if (refused) bell();
+        return event;
+    }
+#endif
     default: return std::nullopt;
     }
 }
