@@ -152,9 +152,14 @@ bool SdlDisplay::create_windows(Presentation presentation, Size desktop, std::st
         SDL_GetWindowPosition(o.window, &wx, &wy);
         m_cursor = {gx - wx, gy - wy};
     }
-    // Characters come from the keys themselves (see keymap.cpp), so SDL's text input and its
-    // input method are not needed.
-    SDL_StopTextInput();
+    // On X11 characters come from the X server's key events (see x11_keys.cpp), and SDL's text
+    // input is not needed. Elsewhere (Wayland) SDL makes them by the user's layout and compose
+    // table, and sends them as text.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "x11")
+        SDL_StopTextInput();
+    else
+        SDL_StartTextInput();
     return true;
 }
 

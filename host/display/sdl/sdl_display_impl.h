@@ -76,6 +76,8 @@ private:
     // Holds the desktop for the windows from now on, or gives it back (see set_input_grab).
     // `shown`: the windows are on the screen already; before they are, only the grabs are taken.
     void apply_input_grab(bool shown = true);
+    // The character a key typed off X11, from the text SDL sends after it; 0 for none.
+    uint8_t text_of_key(const SDL_Keysym& k);
     // The input the lock's connection brought, if any, as the display's own.
     std::optional<InputEvent> lock_input();
 
