@@ -49,6 +49,8 @@ ScreenSetting screen_setting(const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A saver ends on SIGTERM and SIGINT however it was started.
+    host::restore_quit_signals();
     std::string tail;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) tail += ' ';
