@@ -6,9 +6,9 @@
 #   vorn_install_packages [PKG...]  install the missing ones (apt-get as root, sudo -n otherwise)
 #   vorn_install_test_packages      the same for VORN_PACKAGES and VORN_TEST_PACKAGES
 #   vorn_install_bench_packages     the same for those and VORN_BENCH_PACKAGES
-#   vorn_build_program DIR          build only the program and vorn-module in DIR, configuring it if needed
+#   vorn_build_program DIR          build only vorn and vorn-module in DIR, configuring it if needed
 #   vorn_build DIR [CMAKE_ARG...]   configure DIR if needed, then build it incrementally
-#   VORN_CHECK_ARGS                 the CMake arguments of build/ for scripts/test and scripts/bench
+#   VORN_CHECK_ARGS                 build/'s CMake arguments for scripts/test and scripts/bench
 
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -230,8 +230,8 @@ vorn_ninja() {
 }
 
 # vorn_build DIR [CMAKE_ARG...]: DIR is relative to the repository root unless absolute.
-# CMake is run only when DIR has never been configured or was configured with other arguments;
-# after that Ninja alone rebuilds what changed (and reruns CMake itself when a CMakeLists.txt
+# CMake is run only when DIR has never been configured, was configured with other arguments or
+# its cache no longer holds them (vorn_configured); after that Ninja alone rebuilds what changed (and reruns CMake itself when a CMakeLists.txt
 # changes). Progress goes to standard error.
 vorn_build() {
     local dir="$1"
