@@ -20,4 +20,23 @@ char32_t unicode_of_ansi(uint8_t ansi) {
     return ansi;
 }
 
+uint8_t ansi_of_unicode(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<uint8_t>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHighControls[i] && kHighControls[i] == c) return static_cast<uint8_t>(0x80 + i);
+    return 0;
+}
+
+char32_t single_utf8_char(const char* utf8) {
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8);
+    int length = u[0] < 0x80 ? 1 : (u[0] & 0xE0) == 0xC0 ? 2 : (u[0] & 0xF0) == 0xE0 ? 3 : (u[0] & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || u[0] == 0) return 0;
+    char32_t c = length == 1 ? u[0] : u[0] & (0x7Fu >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((u[i] & 0xC0) != 0x80) return 0;
+        c = c << 6 | (u[i] & 0x3Fu);
+    }
+    return u[length] == 0 ? c : 0;
+}
+
 }  // namespace host::text

@@ -3,7 +3,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "host/diag.h"
+#include "host/display/sdl/x11_keys.h"
 
 namespace host::sdl {
 
@@ -185,23 +185,7 @@ bool X11Lock::handle(const XEvent& e, uint64_t now_ms) {
 std::optional<InputEvent> X11Lock::input(XEvent& e, bool& refused) {
     switch (e.type) {
     case KeyPress:
-    case KeyRelease: {
-        KeySym sym = NoSymbol;
-        char text[8];
-        // The keysym the layout gives for this key with the modifiers and the group of the
-        // moment; the characters come from it through the composer.
-        XLookupString(&e.xkey, text, sizeof text, &sym, nullptr);
-        InputEvent event{.kind = e.type == KeyPress ? InputKind::KeyDown : InputKind::KeyUp};
-        const uint32_t evdev = e.xkey.keycode >= 8 ? e.xkey.keycode - 8 : 0;
-        event.vk = xkb::virtual_key(static_cast<uint32_t>(sym), evdev);
-        event.scan = static_cast<uint8_t>(evdev & 0xFF);
-        if (e.type == KeyPress) {
-            const xkb::Typed typed = m_composer.press(static_cast<uint32_t>(sym), (e.xkey.state & ControlMask) != 0);
-            refused = typed.kind == xkb::Typed::Refused;
-            event.ch = static_cast<char>(typed.ansi);
-        }
-        return event;
-    }
+    case KeyRelease: return x11_key_event(e, m_composer, refused);
     case ButtonPress:
     case ButtonRelease: {
         MouseButton button;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/text/ansi.h"
+
 namespace host::xkb {
 
 namespace {
@@ -45,12 +47,6 @@ constexpr Pair kSpecial[] = {
     {XKB_KEY_KP_Divide, 0x6F}, {XKB_KEY_Num_Lock, 0x90},    {XKB_KEY_Scroll_Lock, 0x91},
 };
 
-// Windows-1252 from 0x80 to 0x9F; 0 where the set has no character.
-constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 const char* locale_name() {
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
         if (const char* v = std::getenv(name); v && *v) return v;
@@ -75,18 +71,6 @@ uint8_t virtual_key(uint32_t keysym, uint32_t keycode) {
     for (const Pair& p : kPunctuation)
         if (p.from == keycode) return p.vk;
     return kNoKey;
-}
-
-uint8_t ansi_from_unicode(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<uint8_t>(c);
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] && kHigh[i] == c) return static_cast<uint8_t>(0x80 + i);
-    return 0;
-}
-
-char32_t unicode_from_ansi(uint8_t c) {
-    if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];
-    return c;
 }
 
 struct Composer::Table {
@@ -132,13 +116,8 @@ Typed Composer::press(uint32_t keysym, bool ctrl) {
         const xkb_keysym_t sym = xkb_compose_state_get_one_sym(compose);
         xkb_compose_state_reset(compose);
         c = sym != XKB_KEY_NoSymbol ? xkb_keysym_to_utf32(sym) : 0;
-        if (!c) {
-            // A sequence that gives a string, not a keysym: its first character, if it is alone.
-            const auto* u = reinterpret_cast<const unsigned char*>(utf8);
-            if (u[0] < 0x80) c = u[0] && !u[1] ? u[0] : 0;
-            else if ((u[0] & 0xE0) == 0xC0 && !u[2]) c = (u[0] & 0x1Fu) << 6 | (u[1] & 0x3Fu);
-            else if ((u[0] & 0xF0) == 0xE0 && !u[3]) c = (u[0] & 0x0Fu) << 12 | (u[1] & 0x3Fu) << 6 | (u[2] & 0x3Fu);
-        }
+        // A sequence that gives a string, not a keysym: its character, if it is one alone.
+        if (!c) c = text::single_utf8_char(utf8);
         break;
     }
     case XKB_COMPOSE_NOTHING: c = xkb_keysym_to_utf32(keysym); break;
@@ -148,7 +127,7 @@ Typed Composer::press(uint32_t keysym, bool ctrl) {
     // Of the control characters only these four are typed by keys; Delete types nothing.
     if (c < 0x20 && c != 8 && c != 9 && c != 13 && c != 27) return {};
     if (c == 0x7F) return {};
-    if (const uint8_t a = ansi_from_unicode(c)) return {Typed::Char, a};
+    if (const uint8_t a = text::ansi_of_unicode(c)) return {Typed::Char, a};
     return {Typed::Refused, 0};
 }
 

@@ -17,11 +17,6 @@ namespace host::xkb {
 // US keyboard; 0xFF when the key has no virtual key.
 uint8_t virtual_key(uint32_t keysym, uint32_t keycode);
 
-// The Windows-1252 code of a Unicode character, or 0 when the set does not have it.
-uint8_t ansi_from_unicode(char32_t c);
-// The Unicode character of a Windows-1252 code; 0 for the five codes the set leaves unused.
-char32_t unicode_from_ansi(uint8_t c);
-
 // What one key press types.
 struct Typed {
     enum Kind {
