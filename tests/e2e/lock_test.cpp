@@ -55,9 +55,10 @@ std::string test_name() {
 
 enum class Desktop { Bare, Openbox };
 
-std::string desktop_name(const ::testing::TestParamInfo<Desktop>& info) {
-    return info.param == Desktop::Bare ? "BareX" : "Openbox";
-}
+const char* name_of(Desktop d) { return d == Desktop::Bare ? "BareX" : "Openbox"; }
+std::string desktop_name(const ::testing::TestParamInfo<Desktop>& info) { return name_of(info.param); }
+// How test listings (and so ctest's names) show the parameter.
+void PrintTo(Desktop d, std::ostream* out) { *out << name_of(d); }
 
 class LockTest : public ::testing::TestWithParam<Desktop> {
 protected:
