@@ -16,7 +16,8 @@ namespace host::sdl {
 class X11SharedScreen {
 public:
     // A framebuffer of `size` for windows of the screen's default visual, when the server has
-    // MIT-SHM and that visual is 24-bit 0x00RRGGBB; nullptr otherwise.
+    // MIT-SHM, may read this process's memory and that visual is 24-bit 0x00RRGGBB; nullptr
+    // otherwise.
     static std::unique_ptr<X11SharedScreen> create(_XDisplay* display, Size size);
     ~X11SharedScreen();
     X11SharedScreen(const X11SharedScreen&) = delete;
