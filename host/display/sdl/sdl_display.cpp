@@ -92,6 +92,9 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
 // chooses, whatever the window's place, and several of them on one output; a window kept out
 // of its hands stays at its monitor's bounds, and as that manager gives such a window no
 // focus, its keys come through the grabs of the lock's connection (apply_input_grab).
+// FIXME: Xwayland tells no X client when the compositor gives the keyboard to a Wayland
+// window, so no FocusLost is reported then: the keys go to that window, and only the mouse
+// still reaches ours.
 bool SdlDisplay::cover_every_monitor(std::string& error) {
     const int count = SDL_GetNumVideoDisplays();
     std::vector<SDL_Rect> bounds;
