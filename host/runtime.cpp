@@ -66,7 +66,9 @@ int Runtime::run_program(const std::string& tail) {
     InstanceLock lock;
     bool other_running = false;
     if (ensure_windows_directory(error)) {
-        if (!lock.acquire(windows_directory(), error)) {
+        // A program in another program's window is one of several that may draw at once (a
+        // framework's preview beside its full screen): it takes no instance lock.
+        if (m_presentation != Presentation::InWindow && !lock.acquire(windows_directory(), error)) {
             if (error.empty())
                 other_running = true;
             else
@@ -90,7 +92,8 @@ int Runtime::run_program(const std::string& tail) {
     run_host_windows();
     // A program that asked for the screen and could not have it has failed, whatever it
     // answers (a setup dialog that could not be made returns as if cancelled).
-    return m_open_state == OpenState::Failed ? 1 : code;
+    // So has one whose display went away under it.
+    return m_open_state == OpenState::Failed || (display_open() && m_display.lost()) ? 1 : code;
 }
 
 void Runtime::end_program_task() {
@@ -116,7 +119,7 @@ Display* Runtime::display() {
         if (m_display.open(m_presentation, m_desktop, error)) {
             m_open_state = OpenState::Open;
             if (!m_cursor) m_display.set_cursor_visible(false);
-            Size s = m_display.screen_size();
+            Size s = m_screen = m_display.screen_size();
             m_gdi->fill_screen({0, 0, s.width, s.height}, m_gdi->desktop_color());
         } else {
             m_open_state = OpenState::Failed;
@@ -124,6 +127,14 @@ Display* Runtime::display() {
         }
     }
     return m_open_state == OpenState::Open ? &m_display : nullptr;
+}
+
+void Runtime::screen_resized() {
+    if (!display_open()) return;
+    const Size from = m_screen;
+    const Size to = m_screen = m_display.screen_size();
+    m_gdi->fill_screen({0, 0, to.width, to.height}, m_gdi->desktop_color());
+    m_windows->screen_resized(from, to);
 }
 
 int Runtime::scale() {
@@ -138,6 +149,12 @@ Size Runtime::screen_size() {
 
 void Runtime::set_desktop_held(bool held) {
     m_desktop_held = held;
+    // In another program's window the desktop is that program's to hold, and to lock.
+    if (held && m_presentation == Presentation::InWindow && !m_told_not_held) {
+        m_told_not_held = true;
+        report("drawing in another program's window, which keeps the session locked itself: this program's own "
+               "password lock is not asked for");
+    }
     if (m_open_state != OpenState::Failed) m_display.set_input_grab(held);
 }
 

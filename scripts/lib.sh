@@ -34,7 +34,8 @@ VORN_PACKAGES=(
 # daemon; openbox, the window manager the lock is tested under; a headless sway (with grim for
 # screenshots, wtype for keys, swayidle) and Xwayland and xrandr for the tests on Wayland and
 # on several monitors; weston, whose headless back end has no input seat, for the saver's
-# refusal of such a compositor; x11-xkb-utils for setxkbmap, which sets the keyboard layouts
+# refusal of such a compositor; xscreensaver, the saver framework Vorn runs in as a hack (with
+# xhost from x11-xserver-utils to let its unprivileged user at the test server); x11-xkb-utils for setxkbmap, which sets the keyboard layouts
 # the keys are typed in; fonts-dejavu-core for the test of a machine without the host's
 # face.
 VORN_TEST_PACKAGES=(
@@ -54,6 +55,7 @@ VORN_TEST_PACKAGES=(
     x11-xserver-utils
     openbox
     x11-xkb-utils
+    xscreensaver
     weston
     fonts-dejavu-core
 )
