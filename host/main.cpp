@@ -52,6 +52,8 @@ ScreenSetting screen_setting(const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A saver ends on SIGTERM and SIGINT however it was started.
+    host::restore_quit_signals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto framework = host::framework_request(args, std::getenv("XSCREENSAVER_WINDOW"), error);
