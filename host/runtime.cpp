@@ -125,7 +125,8 @@ Display* Runtime::display() {
             m_open_state = OpenState::Open;
             if (!m_cursor) m_display.set_cursor_visible(false);
             Size s = m_screen = m_display.screen_size();
-            m_gdi->fill_screen({0, 0, s.width, s.height}, m_gdi->desktop_color());
+            // The display opens black; a desktop of another colour is painted now.
+            if (m_gdi->desktop_color() != 0) m_gdi->fill_screen({0, 0, s.width, s.height}, m_gdi->desktop_color());
         } else {
             m_open_state = OpenState::Failed;
             report(error.empty() ? "no display could be opened" : error);

@@ -81,7 +81,8 @@ public:
     // successful open.
     virtual int scale() const { return 1; }
     // The framebuffer the host draws into; valid after a successful open, until the next
-    // wait_event (it may move then), so it is asked for afresh for every drawing.
+    // wait_event (it may move then), so it is asked for afresh for every drawing. It is black
+    // when the display has just opened.
     virtual Surface surface() = 0;
     // Shows the given rectangles of the framebuffer (screen coordinates, clipped to it).
     virtual void present(std::span<const Rect> changed) = 0;

@@ -1,8 +1,5 @@
 #include "host/text/font.h"
 
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -15,6 +12,7 @@
 #include "host/kernel/strings.h"
 #include "host/text/ansi.h"
 #include "host/text/font_loader.h"
+#include "host/text/text_libraries.h"
 
 namespace host::text {
 
@@ -54,17 +52,17 @@ char32_t glyph_code_point(uint8_t ansi) {
     return cp;
 }
 
-int advance_of(TTF_Font* ttf, char32_t cp) {
+int advance_of(const TextLibraries& t, TTF_Font* ttf, char32_t cp) {
     int advance = 0;
-    if (TTF_GlyphMetrics32(ttf, cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) return 0;
+    if (t.ttf_glyph_metrics32(ttf, cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) return 0;
     return advance;
 }
 
 // The dialog manager's X base unit for a font: the width of A..Z a..z over 52, rounded to
 // the nearest integer the way it rounds it.
-int average_letter(TTF_Font* ttf) {
+int average_letter(const TextLibraries& t, TTF_Font* ttf) {
     int sum = 0;
-    for (char32_t c = 'A'; c <= 'Z'; ++c) sum += advance_of(ttf, c) + advance_of(ttf, c + ('a' - 'A'));
+    for (char32_t c = 'A'; c <= 'Z'; ++c) sum += advance_of(t, ttf, c) + advance_of(t, ttf, c + ('a' - 'A'));
     return (sum / 26 + 1) / 2;
 }
 
@@ -72,15 +70,15 @@ int average_letter(TTF_Font* ttf) {
 // origin of a lone glyph at x = max(0, -minx) of the surface and the top of the font's line
 // at y = max(0, maxy - ascent), so glyphs that reach left of the pen or above the ascent
 // still fit; the mask is placed back relative to the pen and the cell.
-bool rasterise(TTF_Font* ttf, char32_t cp, int line_top, Glyph& glyph, std::string& error) {
+bool rasterise(const TextLibraries& t, TTF_Font* ttf, char32_t cp, int line_top, Glyph& glyph, std::string& error) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     glyph = {};
-    if (TTF_GlyphMetrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+    if (t.ttf_glyph_metrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
         // A glyph the font cannot give is left blank rather than failing the font.
         return true;
     }
     glyph.advance = advance;
-    SDL_Surface* surface = TTF_RenderGlyph32_Solid(ttf, cp, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = t.ttf_render_glyph32_solid(ttf, cp, SDL_Color{255, 255, 255, 255});
     if (!surface) return true;  // nothing to draw, as for a blank
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> holder(surface, SDL_FreeSurface);
     if (surface->format->BytesPerPixel != 1) {
@@ -100,7 +98,7 @@ bool rasterise(TTF_Font* ttf, char32_t cp, int line_top, Glyph& glyph, std::stri
     }
     if (x0 == INT_MAX) return true;
     const int origin_x = std::max(0, -minx);
-    const int origin_y = std::max(0, maxy - TTF_FontAscent(ttf));
+    const int origin_y = std::max(0, maxy - t.ttf_font_ascent(ttf));
     glyph.left = x0 - origin_x;
     glyph.top = y0 - origin_y + line_top;
     glyph.width = x1 - x0;
@@ -184,75 +182,82 @@ FontRequest font_request(std::string_view face_name, int point_size, int scale) 
 std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error) {
     // A configuration of our own, given back as soon as the file is known: fontconfig's
     // caches are large and only needed for the moment a font is first asked for.
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    const TextLibraries* lib = text_libraries(error);
+    if (!lib) return std::nullopt;
+    const TextLibraries& t = *lib;
+    FcConfig* config = t.fc_init_load_config_and_fonts();
     if (!config) {
         error = "fontconfig could not be set up";
         return std::nullopt;
     }
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
-    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = t.fc_pattern_create();
+    t.fc_pattern_add_string(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    t.fc_pattern_add_string(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
+    t.fc_pattern_add_integer(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    t.fc_pattern_add_integer(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    t.fc_pattern_add_bool(pattern, FC_SCALABLE, FcTrue);
+    t.fc_config_substitute(config, pattern, FcMatchPattern);
+    t.fc_default_substitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPattern* match = t.fc_font_match(config, pattern, &result);
     std::optional<FontFile> found;
     FcChar8* path = nullptr;
     int index = 0;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    if (match && t.fc_pattern_get_string(match, FC_FILE, 0, &path) == FcResultMatch) {
+        if (t.fc_pattern_get_integer(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
         FcBool embolden = FcFalse;
-        if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) != FcResultMatch) embolden = FcFalse;
+        if (t.fc_pattern_get_bool(match, FC_EMBOLDEN, 0, &embolden) != FcResultMatch) embolden = FcFalse;
         found = FontFile{reinterpret_cast<const char*>(path), index, embolden == FcTrue, request.family};
         // The family of the face found, as the request names it when it is one of its
         // names (a face may have several, in several languages).
         FcChar8* family = nullptr;
         bool named = false;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        for (int i = 0; t.fc_pattern_get_string(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
             if (i == 0) found->family = reinterpret_cast<const char*>(family);
-            if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(request.family.c_str())) == 0) named = true;
+            if (t.fc_str_cmp_ignore_case(family, reinterpret_cast<const FcChar8*>(request.family.c_str())) == 0) named = true;
         }
         if (named) found->family = request.family;
     } else {
         error = "fontconfig knows no installed font for \"" + request.family + "\"" + (request.bold ? " (bold)" : "");
     }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    if (match) t.fc_pattern_destroy(match);
+    t.fc_pattern_destroy(pattern);
+    t.fc_config_destroy(config);
     return found;
 }
 
 std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest& request, std::string& error,
                                          int* pixel_size) {
-    if (TTF_Init() != 0) {
+    const TextLibraries* lib = text_libraries(error);
+    if (!lib) return nullptr;
+    const TextLibraries& t = *lib;
+    if (t.ttf_init() != 0) {
         error = std::string("SDL_ttf could not start: ") + TTF_GetError();
         return nullptr;
     }
     // FreeType is needed only while the glyphs are made; ending it then gives its memory back.
     struct TtfSession {
-        ~TtfSession() { TTF_Quit(); }
-    } session;
+        decltype(&TTF_Quit) quit;
+        ~TtfSession() { quit(); }
+    } session{t.ttf_quit};
     std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)> ttf(
-        TTF_OpenFontIndex(file.path.c_str(), request.cell_height, file.index), TTF_CloseFont);
+        t.ttf_open_font_index(file.path.c_str(), request.cell_height, file.index), t.ttf_close_font);
     if (!ttf) {
         error = "cannot open " + file.path + ": " + TTF_GetError();
         return nullptr;
     }
     // Whole-pixel hinting and no kerning, as a bitmap font of 3.1 would measure.
-    TTF_SetFontHinting(ttf.get(), TTF_HINTING_MONO);
-    TTF_SetFontKerning(ttf.get(), 0);
-    if (file.embolden) TTF_SetFontStyle(ttf.get(), TTF_STYLE_BOLD);
+    t.ttf_set_font_hinting(ttf.get(), TTF_HINTING_MONO);
+    t.ttf_set_font_kerning(ttf.get(), 0);
+    if (file.embolden) t.ttf_set_font_style(ttf.get(), TTF_STYLE_BOLD);
 
     int size = request.cell_height;
     for (; size >= 1; --size) {
-        if (TTF_SetFontSize(ttf.get(), size) != 0) {
+        if (t.ttf_set_font_size(ttf.get(), size) != 0) {
             error = "cannot size " + file.path + ": " + TTF_GetError();
             return nullptr;
         }
-        if (TTF_FontHeight(ttf.get()) <= request.cell_height && average_letter(ttf.get()) <= request.base_units.width)
+        if (t.ttf_font_height(ttf.get()) <= request.cell_height && average_letter(t, ttf.get()) <= request.base_units.width)
             break;
     }
     if (size < 1) {
@@ -263,15 +268,15 @@ std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest
 
     // The line sits in the cell with the spare rows shared out, the odd one above: that puts
     // the baseline where 3.1's fonts have it (11 of 13, 13 of 16).
-    const int line_top = (request.cell_height - TTF_FontHeight(ttf.get()) + 1) / 2;
+    const int line_top = (request.cell_height - t.ttf_font_height(ttf.get()) + 1) / 2;
     FontMetrics metrics;
     metrics.height = request.cell_height;
-    metrics.ascent = line_top + TTF_FontAscent(ttf.get());
+    metrics.ascent = line_top + t.ttf_font_ascent(ttf.get());
     metrics.base_units = request.base_units;
 
     std::array<Glyph, 256> glyphs;
     for (int ansi = 0; ansi < 256; ++ansi) {
-        if (!rasterise(ttf.get(), glyph_code_point(static_cast<uint8_t>(ansi)), line_top, glyphs[ansi], error)) {
+        if (!rasterise(t, ttf.get(), glyph_code_point(static_cast<uint8_t>(ansi)), line_top, glyphs[ansi], error)) {
             return nullptr;
         }
     }

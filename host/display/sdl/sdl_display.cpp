@@ -79,6 +79,9 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
 #endif
+    // Only X11 is sure to ask for a window's contents once it can be seen.
+    if (m_x11_socket < 0)
+        for (Output& o : m_outputs) o.exposed = true;
     if (m_grab && !m_lock) apply_input_grab();
     return true;
 }
@@ -178,7 +181,7 @@ bool SdlDisplay::surface_fits(const Output& o) const {
 }
 
 bool SdlDisplay::attach_surfaces(std::string& error) {
-    if (m_outputs.size() > 1 && share_with_x_server()) return true;
+    if (share_with_x_server()) return true;
     for (Output& o : m_outputs) {
         o.surface = SDL_GetWindowSurface(o.window);
         if (!o.surface) {
@@ -205,8 +208,8 @@ bool SdlDisplay::share_with_x_server() {
     m_shared = x11::SharedScreen::create(sdl::x11_connection(m_outputs.front().window), m_screen);
     if (!m_shared) return false;
     for (size_t i = 0; i < m_outputs.size(); ++i) m_outputs[i].x11_window = windows[i];
-    // A new screen starts black, as the Windows screen does before anything is painted.
-    for (int y = 0; y < m_screen.height; ++y) std::fill_n(m_shared->pixels() + static_cast<size_t>(y) * m_shared->pitch(), m_screen.width, 0u);
+    // A new screen starts black, as the Windows screen does before anything is painted: the
+    // kernel gives a new segment zeroed, so it is not filled again.
     return true;
 #else
     return false;
@@ -269,6 +272,7 @@ bool SdlDisplay::show(Output& o, std::span<const Rect> changed) {
 }
 
 void SdlDisplay::present_to(Output& o, std::span<const Rect> changed) {
+    if (!o.exposed) return;
     if (m_shared) {
         show(o, changed);
         m_shared->finish();
@@ -284,8 +288,13 @@ void SdlDisplay::present(std::span<const Rect> changed) {
     if (changed.empty()) return;
     if (m_shared) {
         // Every window's part first, then one wait until the server has read them all.
-        for (Output& o : m_outputs) show(o, changed);
-        m_shared->finish();
+        bool shown = false;
+        for (Output& o : m_outputs)
+            if (o.exposed) {
+                show(o, changed);
+                shown = true;
+            }
+        if (shown) m_shared->finish();
         return;
     }
     for (Output& o : m_outputs) present_to(o, changed);

@@ -27,6 +27,11 @@ struct Output {
     unsigned long x11_window = 0;  // the X window, when the screen is shared with the X server
     Rect area;
     bool focused = false;
+    // The desktop has asked for the window's contents (on X11, its first Expose, which comes
+    // once the window can be seen; what is put into it before then may be lost). Until then
+    // presents leave it out, and that first request shows it whole, so a new window is
+    // presented once.
+    bool exposed = false;
 };
 
 class SdlDisplay final : public Display {

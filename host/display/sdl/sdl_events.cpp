@@ -170,6 +170,7 @@ std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
         return InputEvent{.kind = InputKind::Quit};
     case SDL_WINDOWEVENT_EXPOSED:
         // The desktop lost what the window showed (it was covered or has just appeared).
+        o->exposed = true;
         present_to(*o, std::span<const Rect>(&o->area, 1));
         return std::nullopt;
     default: return std::nullopt;
