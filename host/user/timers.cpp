@@ -7,7 +7,7 @@
 
 namespace host {
 
-UINT TimerList::set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64_t now) {
+UINT TimerList::set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64_t now, UINT early_ms) {
     // An interval of 0 would make a timer that is always due. What Windows 3.1 does with it is
     // not known; we refuse it (SetTimer gives 0) rather than make something that spins.
     if (interval_ms == 0) return 0;
@@ -21,11 +21,12 @@ UINT TimerList::set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64
             t.interval = interval_ms;
             t.due = now + interval_ms;
             t.proc = proc;
+            t.early = early_ms;
             return id;
         }
     }
     if (m_timers.size() >= max_timers) return 0;
-    m_timers.push_back({hwnd, id, interval_ms, now + interval_ms, proc});
+    m_timers.push_back({hwnd, id, interval_ms, now + interval_ms, proc, early_ms});
     m_counts.timers++;
     return id;
 }
@@ -51,7 +52,7 @@ std::optional<MSG> TimerList::take_due(HWND filter, uint64_t now, bool remove) {
     Timer* best = nullptr;
     for (Timer& t : m_timers) {
         if (filter && t.hwnd != filter) continue;
-        if (t.due > now) continue;
+        if (t.due > now + t.early) continue;
         if (!best || t.due < best->due) best = &t;
     }
     if (!best) return std::nullopt;

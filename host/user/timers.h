@@ -21,7 +21,10 @@ public:
     static constexpr size_t max_timers = 32;
 
     // Starts or restarts the timer (hwnd, id); gives its id, or 0 when it cannot be made.
-    UINT set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64_t now);
+    // A timer with `early_ms` (the host's own, never a program's) may be taken that much
+    // before it is due when the loop is awake anyway, so that it costs no wake-up of its own
+    // beside another timer; the loop never wakes early for it.
+    UINT set(HWND hwnd, UINT id, UINT interval_ms, TIMERPROC proc, uint64_t now, UINT early_ms = 0);
     bool kill(HWND hwnd, UINT id);
     void kill_all(HWND hwnd);
     int count_for(HWND hwnd) const;
@@ -40,6 +43,7 @@ private:
         UINT interval;
         uint64_t due;
         TIMERPROC proc;
+        UINT early;
     };
     Accounting& m_counts;
     std::vector<Timer> m_timers;

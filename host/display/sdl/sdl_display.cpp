@@ -242,6 +242,12 @@ Surface SdlDisplay::surface() {
     return {static_cast<uint32_t*>(s->pixels), m_screen.width, m_screen.height, s->pitch / 4};
 }
 
+void SdlDisplay::put_copies(Output& o, std::span<const Rect> changed) {
+    for (const Rect& r : changed)
+        if (const Rect c = r.intersect(o.area); !c.empty())
+            m_shared->put_copy(o.x11_window, c, c.left - o.area.left, c.top - o.area.top);
+}
+
 bool SdlDisplay::show(Output& o, std::span<const Rect> changed) {
     m_drained = false;
     if (m_shared) {
@@ -287,6 +293,16 @@ void SdlDisplay::present_to(Output& o, std::span<const Rect> changed) {
 void SdlDisplay::present(std::span<const Rect> changed) {
     if (changed.empty()) return;
     if (m_shared) {
+        // A small change (a caret's blink, a control) goes in the requests themselves, and
+        // nothing waits for the server: the blink then costs no wake-up of its own.
+        uint64_t pixels = 0;
+        for (const Rect& r : changed) pixels += static_cast<uint64_t>(r.area());
+        if (pixels <= kCopiedPresent) {
+            for (Output& o : m_outputs)
+                if (o.exposed) put_copies(o, changed);
+            m_shared->flush();
+            return;
+        }
         // Every window's part first, then one wait until the server has read them all.
         bool shown = false;
         for (Output& o : m_outputs)

@@ -66,6 +66,10 @@ private:
     void replace_surface(Output& output);
     // Hands the rectangles to the desktop; false when SDL has dropped the window surface.
     bool show(Output& output, std::span<const Rect> changed);
+    // Puts the changed parts of a shared screen into the output's window by copy.
+    void put_copies(Output& output, std::span<const Rect> changed);
+    // Presents of a shared screen up to this many pixels go by copy (64 KiB of pixels).
+    static constexpr uint64_t kCopiedPresent = 16 * 1024;
     void show_all(Output& output) { show(output, std::span<const Rect>(&output.area, 1)); }
     void present_to(Output& output, std::span<const Rect> changed);
     Output* output_of(Uint32 window_id);

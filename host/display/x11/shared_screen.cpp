@@ -95,4 +95,11 @@ void SharedScreen::put(unsigned long window, const Rect& from, int x, int y) {
 
 void SharedScreen::finish() { XSync(m_display, False); }
 
+void SharedScreen::put_copy(unsigned long window, const Rect& from, int x, int y) {
+    XPutImage(m_display, window, m_parts->gc, m_parts->image, from.left, from.top, x, y,
+              static_cast<unsigned>(from.width()), static_cast<unsigned>(from.height()));
+}
+
+void SharedScreen::flush() { XFlush(m_display); }
+
 }  // namespace host::x11

@@ -30,6 +30,12 @@ public:
     void put(unsigned long window, const Rect& from, int x, int y);
     // Waits until the server has read everything put so far, so that the host may draw again.
     void finish();
+    // The same as put, but the pixels travel in the request itself: the host may draw again at
+    // once, with no wait for the server. For small parts (a caret, a control), where a copy
+    // costs less than the round trip.
+    void put_copy(unsigned long window, const Rect& from, int x, int y);
+    // Sends what was put by copy.
+    void flush();
 
 private:
     SharedScreen() = default;

@@ -1,6 +1,7 @@
 #include "host/user/controls/controls.h"
 
 #include "host/runtime.h"
+#include "host/user/timers.h"
 
 namespace host {
 
@@ -33,6 +34,10 @@ const text::Font* font_of(Runtime& rt, HWND hwnd) {
 }
 
 void invalidate(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+
+void start_caret_blink(Runtime& rt, HWND hwnd, UINT timer_id) {
+    rt.timers().set(hwnd, timer_id, caret_blink_ms, nullptr, rt.clock().now_ms(), caret_blink_ms / 5);
+}
 
 Paint::Paint(Runtime& rt, HWND hwnd) : m_hwnd(hwnd), m_ps(), m_canvas(rt.gdi(), BeginPaint(hwnd, &m_ps)) {
     RECT rc;

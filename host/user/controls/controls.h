@@ -33,6 +33,13 @@ void notify(Runtime& rt, HWND hwnd, WORD code);
 const text::Font* font_of(Runtime& rt, HWND hwnd);
 void invalidate(HWND hwnd);
 
+// The caret's blink: a focused edit or scroll bar turns its caret on and off on a timer of
+// this interval. It is the host's own timer, taken up to a fifth of the interval early when
+// the loop is awake for another (a saver's tick behind a dialog), so the blink costs no
+// wake-up of its own there; alone it keeps its time.
+constexpr UINT caret_blink_ms = 530;
+void start_caret_blink(Runtime& rt, HWND hwnd, UINT timer_id);
+
 // A paint pass: BeginPaint, a canvas on the control's client area, EndPaint.
 class Paint {
 public:

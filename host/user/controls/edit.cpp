@@ -16,7 +16,6 @@ namespace host {
 namespace {
 
 constexpr UINT caret_timer = 0xCA;
-constexpr UINT caret_blink_ms = 530;
 constexpr int default_limit = 30000;
 
 struct EditState : control::State {
@@ -315,7 +314,7 @@ void focus(Runtime& rt, HWND hwnd, EditState& s, bool gained) {
     s.caret_on = gained;
     s.tracking = false;
     if (gained)
-        SetTimer(hwnd, caret_timer, caret_blink_ms, nullptr);
+        control::start_caret_blink(rt, hwnd, caret_timer);
     else
         KillTimer(hwnd, caret_timer);
     control::invalidate(hwnd);

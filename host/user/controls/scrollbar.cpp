@@ -20,7 +20,6 @@ constexpr UINT repeat_timer = 0x5C;
 constexpr UINT first_repeat_ms = 200;
 constexpr UINT next_repeat_ms = 50;
 constexpr UINT caret_timer = 0x5D;
-constexpr UINT caret_blink_ms = 530;
 
 struct ScrollBarState : control::State {
     int min = 0;
@@ -299,11 +298,11 @@ void key_up(Runtime& rt, HWND hwnd, ScrollBarState& s, WPARAM vk) {
     tell(rt, hwnd, SB_ENDSCROLL);
 }
 
-void focus(HWND hwnd, ScrollBarState& s, bool gained) {
+void focus(Runtime& rt, HWND hwnd, ScrollBarState& s, bool gained) {
     s.focused = gained;
     s.caret_on = gained;
     if (gained)
-        SetTimer(hwnd, caret_timer, caret_blink_ms, nullptr);
+        control::start_caret_blink(rt, hwnd, caret_timer);
     else
         KillTimer(hwnd, caret_timer);
     redraw(hwnd);
@@ -401,10 +400,10 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         key_up(rt, hwnd, *s, wParam);
         return 0;
     case WM_SETFOCUS:
-        focus(hwnd, *s, true);
+        focus(rt, hwnd, *s, true);
         return 0;
     case WM_KILLFOCUS:
-        focus(hwnd, *s, false);
+        focus(rt, hwnd, *s, false);
         if ((s = state(rt, hwnd)) && s->key) key_up(rt, hwnd, *s, s->key);
         return 0;
     case WM_ENABLE:
