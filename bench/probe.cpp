@@ -23,6 +23,8 @@
 //       (Alt+S) and its help (Alt+H), and prints the peak resident memory in KiB and 1 when
 //       a help window appeared (a tenth of the desktop changed), 0 when none did; then ends
 //       it with SIGTERM.
+//   vorn_bench_probe press
+//       presses and releases a key through XTEST, as a person waking a saver does, and ends.
 //   vorn_bench_probe hold-grab
 //       grabs the keyboard and the pointer on the root window, as another program may, prints
 //       1 once it holds both, and keeps them until SIGTERM or SIGINT ends it.
@@ -449,6 +451,7 @@ int usage() {
                          "       vorn_bench_probe dialog PROGRAM [ARG...]\n"
                          "       vorn_bench_probe setup PROGRAM [ARG...]\n"
                          "       vorn_bench_probe setup-peak PROGRAM [ARG...]\n"
+                         "       vorn_bench_probe press\n"
                          "       vorn_bench_probe hold-grab\n"
                          "       vorn_bench_probe window WIDTHxHEIGHT\n");
     return 2;
@@ -463,6 +466,13 @@ int main(int argc, char** argv) {
         return hold_grab(x);
     }
     if (argc == 3 && std::string(argv[1]) == "window") return own_window(argv[2]);
+    if (argc == 2 && std::string(argv[1]) == "press") {
+        Server x;
+        if (!x.connect()) return 1;
+        x.key("space", true);
+        x.key("space", false);
+        return 0;
+    }
     if (argc < 3) return usage();
     const std::string command = argv[1];
     Server x;

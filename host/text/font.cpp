@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ char32_t glyph_code_point(uint8_t ansi) {
     return cp;
 }
 
-int advance_of(const TextLibraries& t, TTF_Font* ttf, char32_t cp) {
+int advance_of(const TtfLibrary& t, TTF_Font* ttf, char32_t cp) {
     int advance = 0;
     if (t.ttf_glyph_metrics32(ttf, cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) return 0;
     return advance;
@@ -60,7 +61,7 @@ int advance_of(const TextLibraries& t, TTF_Font* ttf, char32_t cp) {
 
 // The dialog manager's X base unit for a font: the width of A..Z a..z over 52, rounded to
 // the nearest integer the way it rounds it.
-int average_letter(const TextLibraries& t, TTF_Font* ttf) {
+int average_letter(const TtfLibrary& t, TTF_Font* ttf) {
     int sum = 0;
     for (char32_t c = 'A'; c <= 'Z'; ++c) sum += advance_of(t, ttf, c) + advance_of(t, ttf, c + ('a' - 'A'));
     return (sum / 26 + 1) / 2;
@@ -70,7 +71,7 @@ int average_letter(const TextLibraries& t, TTF_Font* ttf) {
 // origin of a lone glyph at x = max(0, -minx) of the surface and the top of the font's line
 // at y = max(0, maxy - ascent), so glyphs that reach left of the pen or above the ascent
 // still fit; the mask is placed back relative to the pen and the cell.
-bool rasterise(const TextLibraries& t, TTF_Font* ttf, char32_t cp, int line_top, Glyph& glyph, std::string& error) {
+bool rasterise(const TtfLibrary& t, TTF_Font* ttf, char32_t cp, int line_top, Glyph& glyph, std::string& error) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     glyph = {};
     if (t.ttf_glyph_metrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
@@ -179,17 +180,10 @@ FontRequest font_request(std::string_view face_name, int point_size, int scale) 
     return {kDialogFamily, false, cell * scale, Size{cell / 2 * scale, cell * scale}};
 }
 
-std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error) {
-    // A configuration of our own, given back as soon as the file is known: fontconfig's
-    // caches are large and only needed for the moment a font is first asked for.
-    const TextLibraries* lib = text_libraries(error);
-    if (!lib) return std::nullopt;
-    const TextLibraries& t = *lib;
-    FcConfig* config = t.fc_init_load_config_and_fonts();
-    if (!config) {
-        error = "fontconfig could not be set up";
-        return std::nullopt;
-    }
+namespace {
+
+std::optional<FontFile> match_font(const FontconfigLibrary& t, FcConfig* config, const FontRequest& request,
+                                   std::string& error) {
     FcPattern* pattern = t.fc_pattern_create();
     t.fc_pattern_add_string(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
     t.fc_pattern_add_string(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
@@ -222,15 +216,70 @@ std::optional<FontFile> find_font_file(const FontRequest& request, std::string& 
     }
     if (match) t.fc_pattern_destroy(match);
     t.fc_pattern_destroy(pattern);
+    return found;
+}
+
+// What fontconfig answered for a family in one weight, under the configuration the
+// environment named then.
+struct Answer {
+    std::string family;
+    bool bold = false;
+    std::string configuration;
+    std::optional<FontFile> file;
+    std::string error;
+};
+
+std::string configuration_named() {
+    std::string named;
+    for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
+        const char* value = std::getenv(variable);
+        named += value ? value : "";
+        named += '\n';
+    }
+    return named;
+}
+
+}  // namespace
+
+std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error) {
+    // The dialogs ask for one family in two weights (the dialog font and the bold system
+    // font), and fontconfig's lists of every installed font, which it reads whole to answer
+    // one question, are its largest cost. So both weights are asked for at once, in a
+    // configuration of our own that is given back as soon as they are known, before the
+    // glyphs are made.
+    static std::optional<Answer> other_weight;
+    const std::string configuration = configuration_named();
+    if (other_weight && other_weight->family == request.family && other_weight->bold == request.bold &&
+        other_weight->configuration == configuration) {
+        Answer answer = std::move(*other_weight);
+        other_weight.reset();
+        if (!answer.file) error = answer.error;
+        return answer.file;
+    }
+    const auto lib = open_fontconfig_library(error);
+    if (!lib) return std::nullopt;
+    const FontconfigLibrary& t = *lib;
+    FcConfig* config = t.fc_init_load_config_and_fonts();
+    if (!config) {
+        error = "fontconfig could not be set up";
+        return std::nullopt;
+    }
+    std::optional<FontFile> found = match_font(t, config, request, error);
+    FontRequest other = request;
+    other.bold = !request.bold;
+    Answer answer{other.family, other.bold, configuration, std::nullopt, {}};
+    answer.file = match_font(t, config, other, answer.error);
+    other_weight = std::move(answer);
     t.fc_config_destroy(config);
     return found;
 }
 
+
 std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest& request, std::string& error,
                                          int* pixel_size) {
-    const TextLibraries* lib = text_libraries(error);
+    const auto lib = open_ttf_library(error);
     if (!lib) return nullptr;
-    const TextLibraries& t = *lib;
+    const TtfLibrary& t = *lib;
     if (t.ttf_init() != 0) {
         error = std::string("SDL_ttf could not start: ") + TTF_GetError();
         return nullptr;

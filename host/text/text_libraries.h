@@ -1,17 +1,21 @@
 // SDL_ttf and fontconfig, loaded when the first font is asked for rather than when the
 // program starts: a saver that never shows a dialog never draws a letter, and the dozen
 // libraries behind them (FreeType, HarfBuzz, GLib and theirs) cost start-up time and memory.
-// The calls the font loader makes are pointers filled from the libraries found then.
+// The calls the font loader makes are pointers filled from the libraries found then. Each is
+// loaded only while it is used: fontconfig while a font's file is found, SDL_ttf while its
+// glyphs are made (a font keeps only its masks); so fontconfig's lists of fonts are given back
+// before SDL_ttf's libraries come, and neither stays once the dialogs' fonts are made.
 #pragma once
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <memory>
 #include <string>
 
 namespace host::text {
 
-struct TextLibraries {
+struct TtfLibrary {
     decltype(&TTF_Init) ttf_init;
     decltype(&TTF_Quit) ttf_quit;
     decltype(&TTF_OpenFontIndex) ttf_open_font_index;
@@ -24,7 +28,9 @@ struct TextLibraries {
     decltype(&TTF_FontAscent) ttf_font_ascent;
     decltype(&TTF_GlyphMetrics32) ttf_glyph_metrics32;
     decltype(&TTF_RenderGlyph32_Solid) ttf_render_glyph32_solid;
+};
 
+struct FontconfigLibrary {
     decltype(&FcInitLoadConfigAndFonts) fc_init_load_config_and_fonts;
     decltype(&FcConfigDestroy) fc_config_destroy;
     decltype(&FcConfigSubstitute) fc_config_substitute;
@@ -41,8 +47,14 @@ struct TextLibraries {
     decltype(&FcStrCmpIgnoreCase) fc_str_cmp_ignore_case;
 };
 
-// The libraries, loaded on the first call and kept for the rest of the run; nullptr with a
-// reason for people when one of them or one of its calls cannot be found (then on every call).
-const TextLibraries* text_libraries(std::string& error);
+// A library, open as long as the pointer lives; nullptr with a reason for people when it or
+// one of its calls cannot be found.
+template <typename Calls>
+struct OpenLibrary : Calls {
+    void* handle = nullptr;
+    ~OpenLibrary();
+};
+std::unique_ptr<OpenLibrary<TtfLibrary>> open_ttf_library(std::string& error);
+std::unique_ptr<OpenLibrary<FontconfigLibrary>> open_fontconfig_library(std::string& error);
 
 }  // namespace host::text
