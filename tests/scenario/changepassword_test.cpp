@@ -1,7 +1,6 @@
 // The change-password dialog over the configuration dialog: the old password when one is
 // stored, the new one typed twice, its two message boxes, what is written and when, and a
 // write the system refuses.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "config/config.h"
@@ -99,45 +99,48 @@ protected:
     void expect_clean() { EXPECT_EQ(test::left_over(s), ""); }
 };
 
-TEST_F(ChangePassword, WithNoPasswordStoredTheOldFieldAndItsLabelStayDisabled) {
-    s.write_ini(ini_with(""));
+// How the dialog opens, with no password stored and with one: the old field and its label,
+// where the caret is, and the dialog as a golden image.
+struct Opening {
+    const char* name;
+    const char* stored;  // the password in CONTROL.INI, "" for none
+    const char* golden;
+    bool old_enabled;
+    std::optional<int> focus;  // the control with the caret, where the row says
+};
+
+void PrintTo(const Opening& o, std::ostream* out) { *out << o.name; }
+
+class ChangePasswordOpening : public ChangePassword, public ::testing::WithParamInterface<Opening> {};
+
+TEST_P(ChangePasswordOpening, TheOldFieldIsAskedForOnlyWhenAPasswordIsStored) {
+    const Opening& o = GetParam();
+    s.write_ini(ini_with(o.stored));
     Fields f;
     std::string golden = "not shown";
     open();
     s.script().call([&] {
         f = fields(s);
         if (HWND dlg = test::find_top(s, change_title))
-            golden = test::compare_golden("change-password", s.display(), test::window_rect(s, dlg));
+            golden = test::compare_golden(o.golden, s.display(), test::window_rect(s, dlg));
     });
     s.script().key(VK_ESCAPE).wait(10).key(VK_ESCAPE);
     EXPECT_EQ(run(), 0);
     ASSERT_TRUE(f.up);
-    EXPECT_FALSE(f.old_enabled);
-    EXPECT_FALSE(f.label_enabled);
-    EXPECT_EQ(f.focus, IDC_NEWPW);
+    EXPECT_EQ(f.old_enabled, o.old_enabled);
+    EXPECT_EQ(f.label_enabled, o.old_enabled);
+    if (o.focus) {
+        EXPECT_EQ(f.focus, *o.focus);
+    }
     EXPECT_EQ(golden, "");
-    EXPECT_EQ(s.read_ini(), ini_with(""));
+    EXPECT_EQ(s.read_ini(), ini_with(o.stored));
     expect_clean();
 }
 
-TEST_F(ChangePassword, WithAPasswordStoredTheOldFieldIsAskedFor) {
-    s.write_ini(ini_with("secret"));
-    Fields f;
-    std::string golden = "not shown";
-    open();
-    s.script().call([&] {
-        f = fields(s);
-        if (HWND dlg = test::find_top(s, change_title))
-            golden = test::compare_golden("change-password-old", s.display(), test::window_rect(s, dlg));
-    });
-    s.script().key(VK_ESCAPE).wait(10).key(VK_ESCAPE);
-    EXPECT_EQ(run(), 0);
-    ASSERT_TRUE(f.up);
-    EXPECT_TRUE(f.old_enabled);
-    EXPECT_TRUE(f.label_enabled);
-    EXPECT_EQ(golden, "");
-    expect_clean();
-}
+INSTANTIATE_TEST_SUITE_P(Stored, ChangePasswordOpening,
+                         ::testing::Values(Opening{"NoPassword", "", "change-password", false, IDC_NEWPW},
+                                           Opening{"APassword", "secret", "change-password-old", true, std::nullopt}),
+                         [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangePassword, TheRightOldPasswordAndTwoEmptyFieldsStoreAnEmptyPassword) {
     s.write_ini(ini_with("secret"));
