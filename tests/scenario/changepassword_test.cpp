@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "config/config.h"
@@ -106,7 +105,7 @@ struct Opening {
     const char* stored;  // the password in CONTROL.INI, "" for none
     const char* golden;
     bool old_enabled;
-    std::optional<int> focus;  // the control with the caret, where the row says
+    int focus;         // the control with the caret
 };
 
 void PrintTo(const Opening& o, std::ostream* out) { *out << o.name; }
@@ -129,9 +128,7 @@ TEST_P(ChangePasswordOpening, TheOldFieldIsAskedForOnlyWhenAPasswordIsStored) {
     ASSERT_TRUE(f.up);
     EXPECT_EQ(f.old_enabled, o.old_enabled);
     EXPECT_EQ(f.label_enabled, o.old_enabled);
-    if (o.focus) {
-        EXPECT_EQ(f.focus, *o.focus);
-    }
+    EXPECT_EQ(f.focus, o.focus) << "the caret is not in the first field that takes it";
     EXPECT_EQ(golden, "");
     EXPECT_EQ(s.read_ini(), ini_with(o.stored));
     expect_clean();
@@ -139,7 +136,7 @@ TEST_P(ChangePasswordOpening, TheOldFieldIsAskedForOnlyWhenAPasswordIsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, ChangePasswordOpening,
                          ::testing::Values(Opening{"NoPassword", "", "change-password", false, IDC_NEWPW},
-                                           Opening{"APassword", "secret", "change-password-old", true, std::nullopt}),
+                                           Opening{"APassword", "secret", "change-password-old", true, IDC_OLDPW}),
                          [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangePassword, TheRightOldPasswordAndTwoEmptyFieldsStoreAnEmptyPassword) {
@@ -167,7 +164,8 @@ TEST_F(ChangePassword, AWrongOldPasswordEmptiesOnlyTheOldField) {
     Fields after;
     std::string golden = "not shown";
     open();
-    s.script().type("abc").key(VK_TAB).type("abc");
+    // The caret starts in the old field; the new ones are filled first.
+    s.script().key(VK_TAB).type("abc").key(VK_TAB).type("abc");
     test::alt_key(s, 'd');
     s.script().type("wrong").key(VK_RETURN).call([&] {
         b = box(s, "Invalid Password");
