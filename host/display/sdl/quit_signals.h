@@ -10,6 +10,12 @@ namespace host {
 // started; a signal SDL does not handle is left as it is.
 void record_quit_signals();
 
+// For a display without SDL: notes SIGTERM and SIGINT itself, in place of their default
+// action, and writes a byte to `wake_fd` (a non-blocking pipe the display sleeps on) for each,
+// so that the display wakes and ends the program through its usual close path. A signal that
+// is ignored stays ignored.
+void catch_quit_signals(int wake_fd);
+
 // The first of those signals that arrived, or 0 when none did.
 int quit_signal();
 

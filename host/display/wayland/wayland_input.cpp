@@ -1,0 +1,435 @@
+#include "host/display/wayland/wayland_display_impl.h"
+
+#include <linux/input-event-codes.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "host/display/wayland/keys.h"
+
+namespace host::wayland {
+
+namespace {
+
+// The evdev codes of the PC keyboard's main block are its scan codes (set 1).
+constexpr uint32_t kLastPcScanCode = KEY_F12;
+
+const wl_keyboard_listener keyboard_listener = {
+    .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+        static_cast<WaylandDisplay*>(data)->keymap_changed(format, fd, size);
+    },
+    .enter = [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+        static_cast<WaylandDisplay*>(data)->keyboard_entered(surface);
+    },
+    .leave = [](void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
+        static_cast<WaylandDisplay*>(data)->keyboard_left(surface);
+    },
+    .key = [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+        static_cast<WaylandDisplay*>(data)->key(key, state);
+    },
+    .modifiers = [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+                    uint32_t group) { static_cast<WaylandDisplay*>(data)->modifiers(depressed, latched, locked, group); },
+    .repeat_info = [](void* data, wl_keyboard*, int32_t rate, int32_t delay) {
+        static_cast<WaylandDisplay*>(data)->repeat_info(rate, delay);
+    },
+};
+
+const wl_pointer_listener pointer_listener = {
+    .enter = [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+        static_cast<WaylandDisplay*>(data)->pointer_entered(serial, surface, x, y);
+    },
+    .leave = [](void* data, wl_pointer*, uint32_t, wl_surface* surface) {
+        static_cast<WaylandDisplay*>(data)->pointer_left(surface);
+    },
+    .motion = [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        static_cast<WaylandDisplay*>(data)->pointer_moved(x, y);
+    },
+    .button = [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+        static_cast<WaylandDisplay*>(data)->pointer_button(button, state);
+    },
+    // A Windows 3.1 mouse has no wheel.
+    .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
+    .frame = [](void*, wl_pointer*) {},
+    .axis_source = [](void*, wl_pointer*, uint32_t) {},
+    .axis_stop = [](void*, wl_pointer*, uint32_t, uint32_t) {},
+    .axis_discrete = [](void*, wl_pointer*, uint32_t, int32_t) {},
+    .axis_value120 = [](void*, wl_pointer*, uint32_t, int32_t) {},
+};
+
+// The arrow the cursor shows: black outline, white inside, the hot spot at its tip.
+constexpr const char* kArrow[] = {
+    "X",          "XX",         "XoX",        "XooX",        "XoooX",      "XooooX",
+    "XoooooX",    "XooooooX",   "XoooooooX",  "XooooooooX",  "XoooooXXXXX", "XooXooX",
+    "XoX XooX",   "XX  XooX",   "X    XooX",  "     XooX",   "      XX",
+};
+constexpr int kArrowWidth = 11;
+constexpr int kArrowHeight = 17;
+
+// The code point at the start of UTF-8 text; 0 for none or a malformed sequence.
+uint32_t first_code_point(const char* s) {
+    const auto* u = reinterpret_cast<const unsigned char*>(s);
+    if (u[0] < 0x80) return u[0];
+    int extra = 0;
+    uint32_t cp = 0;
+    if ((u[0] & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = u[0] & 0x1F;
+    } else if ((u[0] & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = u[0] & 0x0F;
+    } else if ((u[0] & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = u[0] & 0x07;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        if ((u[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (u[i] & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+void WaylandDisplay::seat_capabilities(uint32_t caps) {
+    const bool keyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD;
+    const bool pointer = caps & WL_SEAT_CAPABILITY_POINTER;
+    if (keyboard && !m_keyboard) {
+        m_keyboard = wl_seat_get_keyboard(m_seat);
+        wl_keyboard_add_listener(m_keyboard, &keyboard_listener, this);
+    } else if (!keyboard && m_keyboard) {
+        // The seat's last keyboard went (a virtual one's program ended): nothing switched away.
+        if (m_seat_version >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+            wl_keyboard_release(m_keyboard);
+        else
+            wl_keyboard_destroy(m_keyboard);
+        m_keyboard = nullptr;
+        for (auto& o : m_outputs) o->keyboard_focus = false;
+        m_focused_surfaces = 0;
+        stop_repeat();
+    }
+    if (pointer && !m_pointer) {
+        m_pointer = wl_seat_get_pointer(m_seat);
+        wl_pointer_add_listener(m_pointer, &pointer_listener, this);
+    } else if (!pointer && m_pointer) {
+        if (m_seat_version >= WL_POINTER_RELEASE_SINCE_VERSION)
+            wl_pointer_release(m_pointer);
+        else
+            wl_pointer_destroy(m_pointer);
+        m_pointer = nullptr;
+        m_pointer_output = nullptr;
+    }
+}
+
+// A new layout may come at any time (a virtual keyboard's program sends its own), and the keys
+// that follow it at once are typed with it.
+void WaylandDisplay::keymap_changed(uint32_t format, int fd, uint32_t size) {
+    xkb_keymap* keymap = nullptr;
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && m_xkb && size > 0) {
+        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (text != MAP_FAILED) {
+            keymap = xkb_keymap_new_from_buffer(m_xkb, static_cast<const char*>(text), ::strnlen(static_cast<const char*>(text), size),
+                                                XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+            munmap(text, size);
+        }
+    }
+    close(fd);
+    if (!keymap) return;
+    xkb_state* state = xkb_state_new(keymap);
+    if (!state) {
+        xkb_keymap_unref(keymap);
+        return;
+    }
+    if (m_xkb_state) xkb_state_unref(m_xkb_state);
+    if (m_keymap) xkb_keymap_unref(m_keymap);
+    m_keymap = keymap;
+    m_xkb_state = state;
+    if (m_compose) xkb_compose_state_reset(m_compose);
+    stop_repeat();
+}
+
+void WaylandDisplay::keyboard_entered(wl_surface* surface) {
+    Output* o = output_of(surface);
+    if (!o || o->keyboard_focus) return;
+    o->keyboard_focus = true;
+    ++m_focused_surfaces;
+    if (m_had_focus) return;
+    m_had_focus = true;
+    push(InputEvent{.kind = InputKind::FocusGained});
+}
+
+void WaylandDisplay::keyboard_left(wl_surface* surface) {
+    stop_repeat();
+    if (m_compose) xkb_compose_state_reset(m_compose);
+    Output* o = output_of(surface);
+    if (!o || !o->keyboard_focus) return;
+    o->keyboard_focus = false;
+    --m_focused_surfaces;
+    m_focus_check = true;
+}
+
+// The keyboard went from one surface of ours to another (to the next output) when the
+// compositor says where it went in the same breath; only a loss that stands once everything
+// it sent has been taken in is one.
+void WaylandDisplay::check_focus() {
+    if (!m_focus_check) return;
+    m_focus_check = false;
+    if (m_focused_surfaces > 0 || !m_had_focus) return;
+    m_had_focus = false;
+    // While the desktop is held no other client can have the keyboard; the compositor moved
+    // it between our own surfaces, or the seat's keyboard is gone for a moment.
+    if (m_grab) return;
+    push(InputEvent{.kind = InputKind::FocusLost});
+}
+
+void WaylandDisplay::modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
+    if (m_xkb_state) xkb_state_update_mask(m_xkb_state, depressed, latched, locked, 0, 0, group);
+}
+
+void WaylandDisplay::repeat_info(int32_t rate, int32_t delay) {
+    m_repeat_rate = std::max(0, rate);
+    m_repeat_delay = std::max(0, delay);
+}
+
+InputEvent WaylandDisplay::key_event(InputKind kind, uint32_t key) {
+    InputEvent e{.kind = kind};
+    e.scan = key <= kLastPcScanCode ? static_cast<uint8_t>(key) : 0;
+    if (!m_xkb_state) {
+        e.vk = 0xFF;
+        return e;
+    }
+    const xkb_keycode_t code = key + 8;
+    // The virtual key is that of the key's unshifted symbol in the current layout.
+    const xkb_layout_index_t layout = xkb_state_key_get_layout(m_xkb_state, code);
+    const xkb_keysym_t* syms = nullptr;
+    xkb_keysym_t base = XKB_KEY_NoSymbol;
+    if (layout != XKB_LAYOUT_INVALID && xkb_keymap_key_get_syms_by_level(m_keymap, code, layout, 0, &syms) > 0)
+        base = xkb_keysym_to_lower(syms[0]);
+    int keypad_digit = -1;
+    if (layout != XKB_LAYOUT_INVALID) {
+        const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(m_keymap, code, layout);
+        for (xkb_level_index_t level = 0; level < levels && keypad_digit < 0; ++level)
+            if (xkb_keymap_key_get_syms_by_level(m_keymap, code, layout, level, &syms) > 0 && syms[0] >= XKB_KEY_KP_0 &&
+                syms[0] <= XKB_KEY_KP_9)
+                keypad_digit = static_cast<int>(syms[0] - XKB_KEY_KP_0);
+    }
+    e.vk = virtual_key(base, keypad_digit);
+    if (kind != InputKind::KeyDown) return e;
+
+    // A key chorded with Ctrl is an accelerator and types nothing. With Alt it keeps its
+    // character: TranslateMessage turns it into WM_SYSCHAR, which is how Alt+letter reaches a
+    // dialog's mnemonics.
+    if (xkb_state_mod_name_is_active(m_xkb_state, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0) return e;
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(m_xkb_state, code);
+    if (m_compose && xkb_compose_state_feed(m_compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
+        switch (xkb_compose_state_get_status(m_compose)) {
+        case XKB_COMPOSE_COMPOSING: return e;  // a dead key or a compose sequence goes on
+        case XKB_COMPOSE_CANCELLED: xkb_compose_state_reset(m_compose); return e;
+        case XKB_COMPOSE_COMPOSED: {
+            char text[16] = {};
+            xkb_compose_state_get_utf8(m_compose, text, sizeof text);
+            xkb_compose_state_reset(m_compose);
+            e.ch = ansi_char(first_code_point(text));
+            return e;
+        }
+        case XKB_COMPOSE_NOTHING: break;
+        }
+    }
+    // Shift+Tab types a tab, as Tab does.
+    if (sym == XKB_KEY_ISO_Left_Tab) {
+        e.ch = 9;
+        return e;
+    }
+    const uint32_t cp = xkb_state_key_get_utf32(m_xkb_state, code);
+    e.ch = cp == 0x7F ? 0 : ansi_char(cp);  // Delete moves the caret; it types nothing
+    return e;
+}
+
+void WaylandDisplay::key(uint32_t key, uint32_t state) {
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+        const InputEvent e = key_event(InputKind::KeyDown, key);
+        push(e);
+        if (m_keymap && m_repeat_rate > 0 && xkb_keymap_key_repeats(m_keymap, key + 8)) {
+            m_repeat_key = key;
+            m_repeat_event = e;
+            m_repeat_due = m_clock.now_ms() + static_cast<uint64_t>(m_repeat_delay);
+        }
+        return;
+    }
+    if (m_repeat_key == key) stop_repeat();
+    push(key_event(InputKind::KeyUp, key));
+}
+
+Output* WaylandDisplay::output_of(wl_surface* surface) {
+    if (!surface) return nullptr;
+    for (auto& o : m_outputs)
+        if (o->surface == surface) return o.get();
+    return nullptr;
+}
+
+void WaylandDisplay::pointer_entered(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+    m_pointer_output = output_of(surface);
+    m_pointer_serial = serial;
+    apply_cursor();
+    // Windows sends a mouse move when a window appears under the cursor.
+    pointer_moved(x, y);
+}
+
+void WaylandDisplay::pointer_left(wl_surface* surface) {
+    if (m_pointer_output && m_pointer_output->surface == surface) m_pointer_output = nullptr;
+}
+
+void WaylandDisplay::pointer_moved(wl_fixed_t x, wl_fixed_t y) {
+    if (!m_pointer_output) return;
+    const Point p{m_pointer_output->area.left + wl_fixed_to_int(x), m_pointer_output->area.top + wl_fixed_to_int(y)};
+    push(InputEvent{.kind = InputKind::MouseMove, .x = p.x, .y = p.y});
+}
+
+void WaylandDisplay::pointer_button(uint32_t button, uint32_t state) {
+    MouseButton b;
+    switch (button) {
+    case BTN_LEFT: b = MouseButton::Left; break;
+    case BTN_RIGHT: b = MouseButton::Right; break;
+    case BTN_MIDDLE: b = MouseButton::Middle; break;
+    default: return;  // a Windows 3.1 mouse has three buttons at most
+    }
+    const InputKind kind = state == WL_POINTER_BUTTON_STATE_PRESSED ? InputKind::ButtonDown : InputKind::ButtonUp;
+    // A press comes where the cursor last moved to, whether or not that was handed out yet.
+    Point p = m_cursor;
+    for (size_t i = m_events.size(); i > m_next_event; --i)
+        if (m_events[i - 1].kind == InputKind::MouseMove || m_events[i - 1].kind == InputKind::ButtonDown ||
+            m_events[i - 1].kind == InputKind::ButtonUp) {
+            p = {m_events[i - 1].x, m_events[i - 1].y};
+            break;
+        }
+    push(InputEvent{.kind = kind, .x = p.x, .y = p.y, .button = b});
+}
+
+void WaylandDisplay::set_cursor_visible(bool visible) {
+    m_cursor_visible = visible;
+    if (m_open) {
+        apply_cursor();
+        wl_display_flush(m_display);
+    }
+}
+
+void WaylandDisplay::apply_cursor() {
+    if (!m_pointer || !m_pointer_output) return;
+    if (!m_cursor_visible) {
+        wl_pointer_set_cursor(m_pointer, m_pointer_serial, nullptr, 0, 0);
+        return;
+    }
+    if (!m_cursor_surface) {
+        if (!m_cursor_buffer.create(m_shm, kArrowWidth, kArrowHeight, true)) return;
+        for (int y = 0; y < kArrowHeight; ++y) {
+            uint32_t* row = m_cursor_buffer.row(y);
+            for (int x = 0; kArrow[y][x]; ++x)
+                row[x] = kArrow[y][x] == 'X' ? 0xFF000000u : kArrow[y][x] == 'o' ? 0xFFFFFFFFu : 0u;
+        }
+        m_cursor_surface = wl_compositor_create_surface(m_compositor);
+        wl_surface_attach(m_cursor_surface, m_cursor_buffer.buffer(), 0, 0);
+        wl_surface_damage_buffer(m_cursor_surface, 0, 0, kArrowWidth, kArrowHeight);
+        wl_surface_commit(m_cursor_surface);
+    }
+    wl_pointer_set_cursor(m_pointer, m_pointer_serial, m_cursor_surface, 0, 0);
+}
+
+void WaylandDisplay::push(const InputEvent& e) { m_events.push_back(e); }
+
+bool WaylandDisplay::read_events(int timeout_ms) {
+    if (m_gone) return false;
+    while (wl_display_prepare_read(m_display) != 0)
+        if (wl_display_dispatch_pending(m_display) < 0) {
+            m_gone = true;
+            return false;
+        }
+    // What we asked for goes out first; a full socket is waited on with the input.
+    short events = POLLIN;
+    if (wl_display_flush(m_display) < 0) {
+        if (errno != EAGAIN) {
+            wl_display_cancel_read(m_display);
+            m_gone = true;
+            return false;
+        }
+        events |= POLLOUT;
+    }
+    pollfd fds[2] = {{wl_display_get_fd(m_display), events, 0}, {m_wake_pipe[0], POLLIN, 0}};
+    const int n = poll(fds, m_wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    if (n < 0 && errno != EINTR) {
+        wl_display_cancel_read(m_display);
+        m_gone = true;
+        return false;
+    }
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP))) {
+        if (wl_display_read_events(m_display) < 0) {
+            m_gone = true;
+            return false;
+        }
+    } else {
+        wl_display_cancel_read(m_display);
+    }
+    if (n > 0 && (fds[1].revents & POLLIN)) {
+        // SIGTERM or SIGINT: the program is asked to end, once for each.
+        char bytes[16];
+        while (read(m_wake_pipe[0], bytes, sizeof bytes) > 0) {}
+        push(InputEvent{.kind = InputKind::Quit});
+    }
+    if (wl_display_dispatch_pending(m_display) < 0) {
+        m_gone = true;
+        return false;
+    }
+    return true;
+}
+
+std::optional<InputEvent> WaylandDisplay::wait_event(std::optional<uint64_t> deadline_ms) {
+    bool looked = false;  // the connection has been read in this call
+    for (;;) {
+        check_focus();
+        if (m_next_event < m_events.size()) {
+            const InputEvent e = m_events[m_next_event++];
+            if (m_next_event == m_events.size()) {
+                m_events.clear();
+                m_next_event = 0;
+            }
+            if (e.kind == InputKind::MouseMove || e.kind == InputKind::ButtonDown || e.kind == InputKind::ButtonUp)
+                m_cursor = {e.x, e.y};
+            return e;
+        }
+        const uint64_t now = m_clock.now_ms();
+        if (m_gone) {
+            // The compositor has gone: the program is asked to end, and after that waits
+            // only for its deadline.
+            if (!m_told_gone || !deadline_ms) {
+                m_told_gone = true;
+                return InputEvent{.kind = InputKind::Quit};
+            }
+            if (*deadline_ms > now) poll(nullptr, 0, static_cast<int>(std::min<uint64_t>(*deadline_ms - now, INT_MAX)));
+            return std::nullopt;
+        }
+        if (m_repeat_key && now >= m_repeat_due) {
+            push(m_repeat_event);
+            const uint64_t interval = std::max<uint64_t>(1, 1000 / static_cast<uint64_t>(m_repeat_rate));
+            m_repeat_due += interval;
+            // A repeat that fell behind (the program was busy) is not made up for.
+            if (m_repeat_due < now) m_repeat_due = now + interval;
+            continue;
+        }
+        int timeout = -1;
+        if (deadline_ms) timeout = static_cast<int>(std::min<uint64_t>(*deadline_ms > now ? *deadline_ms - now : 0, INT_MAX));
+        if (m_repeat_key) {
+            const int repeat_timeout = static_cast<int>(std::min<uint64_t>(m_repeat_due - now, INT_MAX));
+            if (timeout < 0 || repeat_timeout < timeout) timeout = repeat_timeout;
+        }
+        if (timeout == 0 && looked && !m_focus_check) return std::nullopt;
+        read_events(timeout);
+        looked = true;
+    }
+}
+
+}  // namespace host::wayland
