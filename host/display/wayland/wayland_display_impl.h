@@ -78,7 +78,7 @@ public:
     void lock_answered(bool locked);
     void seat_capabilities(uint32_t capabilities);
     void keymap_changed(uint32_t format, int fd, uint32_t size);
-    void keyboard_entered(wl_surface* surface);
+    void keyboard_entered(wl_surface* surface, const wl_array& keys);
     void keyboard_left(wl_surface* surface);
     void key(uint32_t key, uint32_t state);
     void modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
@@ -141,6 +141,7 @@ private:
 
     // Input: the seat's devices, the keyboard's layout and state, the events not yet handed out.
     wl_keyboard* m_keyboard = nullptr;
+    bool m_keyboard_new = false;  // it appeared while the display ran and has not entered yet
     wl_pointer* m_pointer = nullptr;
     xkb_context* m_xkb = nullptr;
     xkb_keymap* m_keymap = nullptr;

@@ -23,8 +23,8 @@ const wl_keyboard_listener keyboard_listener = {
     .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
         static_cast<WaylandDisplay*>(data)->keymap_changed(format, fd, size);
     },
-    .enter = [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
-        static_cast<WaylandDisplay*>(data)->keyboard_entered(surface);
+    .enter = [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
+        static_cast<WaylandDisplay*>(data)->keyboard_entered(surface, *keys);
     },
     .leave = [](void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
         static_cast<WaylandDisplay*>(data)->keyboard_left(surface);
@@ -102,6 +102,7 @@ void WaylandDisplay::seat_capabilities(uint32_t caps) {
     const bool pointer = caps & WL_SEAT_CAPABILITY_POINTER;
     if (keyboard && !m_keyboard) {
         m_keyboard = wl_seat_get_keyboard(m_seat);
+        m_keyboard_new = m_open;
         wl_keyboard_add_listener(m_keyboard, &keyboard_listener, this);
     } else if (!keyboard && m_keyboard) {
         // The seat's last keyboard went (a virtual one's program ended): nothing switched away.
@@ -154,14 +155,25 @@ void WaylandDisplay::keymap_changed(uint32_t format, int fd, uint32_t size) {
     stop_repeat();
 }
 
-void WaylandDisplay::keyboard_entered(wl_surface* surface) {
+void WaylandDisplay::keyboard_entered(wl_surface* surface, const wl_array& keys) {
     Output* o = output_of(surface);
-    if (!o || o->keyboard_focus) return;
-    o->keyboard_focus = true;
-    ++m_focused_surfaces;
-    if (m_had_focus) return;
-    m_had_focus = true;
-    push(InputEvent{.kind = InputKind::FocusGained});
+    if (!o) return;
+    if (!o->keyboard_focus) {
+        o->keyboard_focus = true;
+        ++m_focused_surfaces;
+    }
+    if (!m_had_focus) {
+        m_had_focus = true;
+        push(InputEvent{.kind = InputKind::FocusGained});
+    }
+    // A keyboard that appears while the display runs (a virtual keyboard's program, such as
+    // wtype, makes one for each run, and sends its first key at once) comes with keys the
+    // person has just pressed on it: they are typed. A key already down on a keyboard the seat
+    // had before is not: it was pressed for somebody else.
+    if (!m_keyboard_new) return;
+    m_keyboard_new = false;
+    const auto* key_codes = static_cast<const uint32_t*>(keys.data);
+    for (size_t i = 0; i < keys.size / sizeof(uint32_t); ++i) key(key_codes[i], WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 
 void WaylandDisplay::keyboard_left(wl_surface* surface) {
