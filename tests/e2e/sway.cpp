@@ -49,7 +49,7 @@ std::string Sway::missing_programs() {
     return missing.empty() ? "" : missing + " not installed (scripts/test installs them)";
 }
 
-std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::string& error) {
+std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::string& error, const std::string& extra) {
     error = missing_programs();
     if (!error.empty()) return nullptr;
     std::unique_ptr<Sway> sway(new Sway());
@@ -63,7 +63,7 @@ std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::s
                << " position " << x << " 0 bg #ffffff solid_color\n";
         x += outputs[i].width;
     }
-    config << "xwayland disable\ndefault_border none\nfocus_follows_mouse no\n";
+    config << "xwayland disable\ndefault_border none\nfocus_follows_mouse no\n" << extra << "\n";
     config.close();
 
     sway->m_runtime_dir = home + "/run";
@@ -131,7 +131,8 @@ Environment Sway::client_environment(Environment base) const {
 std::unique_ptr<ChildProcess> Sway::start_client(const std::string& program, const std::vector<std::string>& args) const {
     std::string error;
     return ChildProcess::spawn(find_program(program), args, client_environment(current_environment()),
-                               m_home.path() + "/client-stderr-" + program, error);
+                               m_home.path() + "/client-stderr-" + std::filesystem::path(program).filename().string(),
+                               error);
 }
 
 int Sway::run_client(const std::string& program, const std::vector<std::string>& args) const {
@@ -149,5 +150,7 @@ Image Sway::capture(const std::string& name) const {
 }
 
 bool Sway::tap_key(const std::string& key) const { return run_client("wtype", {"-k", key}) == 0; }
+
+bool Sway::type(const std::string& text) const { return run_client("wtype", {text}) == 0; }
 
 }  // namespace e2e

@@ -27,7 +27,8 @@ bool env_set(const char* name) {
 }  // namespace
 
 bool wayland_desktop() {
-    if (!env_set("WAYLAND_DISPLAY") && !env_set("WAYLAND_SOCKET")) return false;
+    // A socket handed over in WAYLAND_SOCKET can be connected only once, and is left to SDL.
+    if (!env_set("WAYLAND_DISPLAY") || env_set("WAYLAND_SOCKET")) return false;
     if (const char* list = std::getenv("SDL_VIDEODRIVER"); list && *list) {
         const size_t first = std::strcspn(list, ",");
         return first == 7 && strncasecmp(list, "wayland", 7) == 0;
@@ -164,18 +165,14 @@ WaylandDisplay::~WaylandDisplay() {
 }
 
 bool WaylandDisplay::connect(std::string& why_not) {
+    // What SDL's display says for itself, it is left to say: a compositor that cannot be
+    // reached, one that offers no input seat.
     m_display = wl_display_connect(nullptr);
-    if (!m_display) {
-        why_not = "the Wayland compositor cannot be reached";
-        return false;
-    }
+    if (!m_display) return false;
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &registry_listener, this);
     // The globals, then what the outputs and the seat say of themselves.
-    if (!roundtrip() || !roundtrip()) {
-        why_not = "the Wayland compositor did not answer";
-        return false;
-    }
+    if (!roundtrip() || !roundtrip() || !m_seat) return false;
     if (!m_compositor || !m_shm || !m_layer_shell) {
         why_not = "the Wayland compositor offers no layer shell (zwlr_layer_shell_v1)";
         return false;
@@ -183,10 +180,6 @@ bool WaylandDisplay::connect(std::string& why_not) {
     if (!m_lock_manager && !m_inhibit_manager) {
         why_not = "the Wayland compositor offers no way to hold its input (ext_session_lock_v1, "
                   "zwlr_input_inhibit_manager_v1)";
-        return false;
-    }
-    if (!m_seat) {
-        why_not = "no display could be opened (the Wayland compositor offers no input seat)";
         return false;
     }
     return true;

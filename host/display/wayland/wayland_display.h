@@ -16,9 +16,10 @@ namespace host {
 bool wayland_desktop();
 
 // A display on the compositor of WAYLAND_DISPLAY for the real screen (Presentation::FullScreen),
-// not open yet; nullptr and `why_not`, a reason for people, when the compositor cannot be
-// reached or offers no layer shell or no way to hold its input (no session lock and no input
-// inhibitor).
+// not open yet. nullptr when it cannot serve: with `why_not`, a reason for people, when the
+// compositor offers no layer shell or no way to hold its input (no session lock and no input
+// inhibitor); with none when the compositor cannot be reached or offers no input seat, which
+// SDL's display explains itself.
 std::unique_ptr<Display> make_wayland_display(std::string& why_not);
 
 }  // namespace host
