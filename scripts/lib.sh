@@ -34,7 +34,8 @@ VORN_PACKAGES=(
 # daemon; openbox, the window manager the lock is tested under; a headless sway (with grim for
 # screenshots, wtype for keys, swayidle) and Xwayland and xrandr for the tests on Wayland and
 # on several monitors; weston, whose headless back end has no input seat, for the saver's
-# refusal of such a compositor; fonts-dejavu-core for the test of a machine without the host's
+# refusal of such a compositor; x11-xkb-utils for setxkbmap, which sets the keyboard layouts
+# the keys are typed in; fonts-dejavu-core for the test of a machine without the host's
 # face.
 VORN_TEST_PACKAGES=(
     libgtest-dev
@@ -52,6 +53,7 @@ VORN_TEST_PACKAGES=(
     xwayland
     x11-xserver-utils
     openbox
+    x11-xkb-utils
     weston
     fonts-dejavu-core
 )

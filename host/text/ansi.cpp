@@ -20,4 +20,11 @@ char32_t unicode_of_ansi(uint8_t ansi) {
     return ansi;
 }
 
+uint8_t ansi_of_unicode(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<uint8_t>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHighControls[i] && kHighControls[i] == c) return static_cast<uint8_t>(0x80 + i);
+    return 0;
+}
+
 }  // namespace host::text

@@ -9,5 +9,7 @@ namespace host::text {
 // The Unicode code point of an ANSI byte; the control bytes map to the C0 controls and
 // the five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) give 0.
 char32_t unicode_of_ansi(uint8_t ansi);
+// The ANSI byte of a Unicode character, or 0 when the set does not have it.
+uint8_t ansi_of_unicode(char32_t c);
 
 }  // namespace host::text

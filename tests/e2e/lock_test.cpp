@@ -13,11 +13,13 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "config/config.h"
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/grab_stealer.h"
 #include "tests/e2e/other_client.h"
 #include "tests/e2e/png.h"
 #include "tests/e2e/session.h"
@@ -183,6 +185,67 @@ TEST_P(LockTest, OtherProgramsCannotGrabAndTheirNewWindowStaysBehindWithoutInput
     expect_focus_is_saver(*saver, "the click");
     unlock(*saver);
     EXPECT_EQ(m_other->keys_received(), 0);
+}
+
+// A key logger that asks for both grabs every 2 ms across a whole locked session never gets
+// one: not on a click, held or quick, inside or outside the dialog, on its caption or in a
+// drag, not on keys or wheel turns, not when the focus is taken or the window manager
+// activates another window.
+TEST_P(LockTest, AClientPollingForTheGrabsNeverGetsOne) {
+    ASSERT_TRUE(m_other->map_window(kOtherX, kOtherY, kOtherW, kOtherH, kRed));
+    m_x->move_pointer(100, 100);
+    auto saver = start_saver();
+    ASSERT_TRUE(saver);
+    std::string error;
+    auto stealer = GrabStealer::start(m_xvfb->display_name(), error);
+    ASSERT_TRUE(stealer) << error;
+
+    const auto hold = [&](Button b, int ms) {
+        m_x->press_button(b);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        m_x->release_button(b);
+    };
+    const auto at = [&](int x, int y, Button b) {
+        m_x->move_pointer(x, y);
+        m_x->click(b);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"a quick click outside the dialog, which opens it", [&] { at(100, 600, Button::Left); }},
+        {"a click on the caption", [&] { at(kCaptionX, kCaptionY, Button::Left); }},
+        {"a held click in the dialog", [&] { m_x->move_pointer(kCaptionX + 40, kCaptionY + 40); hold(Button::Left, 400); }},
+        {"a held click outside it", [&] { m_x->move_pointer(900, 100); hold(Button::Left, 400); }},
+        {"a click on the other program's window", [&] { at(kOtherX + 20, kOtherY + 20, Button::Left); }},
+        {"right and middle clicks", [&] { at(500, 500, Button::Right); at(510, 500, Button::Middle); }},
+        {"wheel turns", [&] { for (int i = 0; i < 3; ++i) m_x->click(Button::WheelUp); }},
+        {"a drag of the caption, away and back", [&] {
+             m_x->move_pointer(kCaptionX, kCaptionY);
+             m_x->press_button(Button::Left);
+             for (int i : {1, 2, 3, 4, 5, 4, 3, 2, 1, 0}) m_x->move_pointer(kCaptionX + 10 * i, kCaptionY + 6 * i);
+             m_x->release_button(Button::Left);
+         }},
+        {"a run of clicks", [&] { for (int i = 0; i < 6; ++i) at(300 + 40 * i, 650, Button::Left); }},
+        {"keys", [&] { m_x->tap_key("x"); m_x->tap_key("BackSpace"); m_x->tap_key("Tab", "Alt_L"); }},
+        {"the focus taken by another program", [&] { m_other->take_focus(); }},
+        {"the window manager asked to activate another window", [&] { m_other->ask_for_activation(); }},
+        {"a click after all that", [&] { at(kCaptionX + 40, kCaptionY + 40, Button::Left); }},
+    };
+    for (const Step& step : steps) {
+        const int keyboard = stealer->keyboard_wins(), pointer = stealer->pointer_wins();
+        step.act();
+        std::this_thread::sleep_for(150ms);
+        EXPECT_EQ(stealer->keyboard_wins(), keyboard) << "the keyboard was taken after " << step.what;
+        EXPECT_EQ(stealer->pointer_wins(), pointer) << "the mouse was taken after " << step.what;
+    }
+    EXPECT_GT(stealer->tries(), 200) << "the stealer hardly ran";
+    ASSERT_TRUE(dialog_up()) << "stderr: " << saver->stderr_text();
+    save("after-the-session");
+    unlock(*saver);
+    EXPECT_EQ(m_other->keys_received(), 0) << "keys reached the other window";
+    EXPECT_EQ(m_other->buttons_received(), 0) << "clicks reached the other window";
 }
 
 TEST_P(LockTest, KeysGoToTheDialogNotToTheWindowThatHadTheFocus) {

@@ -151,6 +151,125 @@ TEST_F(SetupTest, APersonSetsSpeedLockAndPasswordAndTheSaverThenAsksForIt) {
     EXPECT_EQ(*code, 0) << "stderr: " << saver->stderr_text();
 }
 
+// Places on a PC keyboard by X key code (the evdev code plus 8), whatever the layout.
+constexpr int kShift = 50, kAltGr = 108;
+constexpr int kKey1 = 10, kKey2 = 11, kKeyE = 26, kKeyY = 29, kKeyLeftBracket = 34, kKeyA = 38, kKeyF = 41,
+              kKeySemicolon = 47, kKeyApostrophe = 48, kKeyMinus = 20, kKeyEquals = 21;
+
+struct Stroke {
+    int code;
+    int held = 0;  // a key held around it (Shift, AltGr), or 0
+};
+
+struct LayoutCase {
+    int row;
+    const char* layout;
+    const char* option;  // an XKB option such as a compose key, or ""
+    std::vector<Stroke> keys;
+    const char* typed;  // the characters the keys type, in the ANSI set
+    bool bell;          // a key typed a character the ANSI set does not have
+};
+
+// Types `keys` into both new-password fields of the change-password dialog and presses OK.
+void type_strokes(XClient& x, const std::vector<Stroke>& keys) {
+    for (const Stroke& k : keys) x.tap_keycode(k.code, k.held ? std::vector<int>{k.held} : std::vector<int>{});
+}
+
+// The characters of the user's layout reach the password fields as Windows-1252: shifted
+// symbols by the layout, letters outside ASCII, dead keys and compose sequences; a character
+// the set does not have rings the bell and is not taken. Each password is stored as typed.
+TEST_F(SetupTest, PasswordsAreTypedByTheUsersLayoutInTheAnsiSet) {
+    const std::string setxkbmap = find_program("setxkbmap");
+    ASSERT_NE(setxkbmap, "") << "setxkbmap is not installed (scripts/test installs it)";
+    const LayoutCase cases[] = {
+        {1, "us", "", {{kKey2, kShift}, {kKeyA}, {kKeyY}}, "@ay", false},
+        {2, "de", "", {{kKey2, kShift}, {kKeyApostrophe}, {kKeyMinus}, {kKeyY}, {kKeyE, kAltGr}}, "\"\xE4\xDFz\x80", false},
+        {3, "de", "", {{kKeyEquals}, {kKeyE}, {kKeyEquals, kShift}, {kKeyA}}, "\xE9\xE0", false},
+        {4, "fr", "", {{kKey2}, {kKey1}, {kKey1, kShift}, {kKeyLeftBracket}, {kKeyE}}, "\xE9&1\xEA", false},
+        {5, "us", "compose:ralt", {{kAltGr}, {kKeyApostrophe, kShift}, {kKeyA}, {kKeyA}}, "\xE4" "a", false},
+        {6, "ru", "", {{kKeyF}, {kKey1}}, "1", true},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + ": " + c.layout + " " + c.option);
+        std::string error;
+        auto layout = ChildProcess::spawn(setxkbmap, {"-display", m_xvfb->display_name(), "-layout", c.layout,
+                                                      "-option", "", "-option", c.option},
+                                          current_environment(), m_windir.path() + "/setxkbmap.stderr", error);
+        ASSERT_TRUE(layout) << error;
+        ASSERT_EQ(layout->wait_exit(kLimit), 0) << layout->stderr_text();
+        std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary) << "[Screen Saver.Vorn]\r\nPWProtected=1\r\n";
+
+        auto setup = start({});
+        ASSERT_TRUE(setup);
+        ASSERT_TRUE(find_desktop()) << "no setup window; stderr: " << setup->stderr_text();
+        ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy));
+        click(kSetPasswordX, kSetPasswordY);
+        ASSERT_TRUE(becomes(kChangeCaptionX, kChangeCaptionY, kNavy)) << "no change-password dialog";
+        ASSERT_TRUE(m_x->watch_bells());
+        type_strokes(*m_x, c.keys);
+        m_x->tap_key("Tab");
+        type_strokes(*m_x, c.keys);
+        m_x->tap_keycode(36);  // Return, on every layout
+        ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy)) << "the password was not taken";
+        EXPECT_EQ(m_x->bells() > 0, c.bell) << m_x->bells() << " bells";
+        m_x->tap_keycode(9);  // Esc: setup ends; the password is stored already
+        ASSERT_TRUE(setup->wait_exit(kLimit).has_value());
+
+        char stored[PASSWORD_MAX + 1] = {};
+        std::strncpy(stored, c.typed, PASSWORD_MAX);
+        ScramblePassword(stored);
+        const std::string ini = read_file(m_windir.path() + "/CONTROL.INI");
+        EXPECT_NE(ini.find(std::string("Password=") + stored + "\r\n"), std::string::npos) << ini;
+    }
+}
+
+// A password of letters outside ASCII alone is stored, and the saver opens to it.
+TEST_F(SetupTest, APasswordOfLatin1LettersUnlocksTheSaver) {
+    const std::string setxkbmap = find_program("setxkbmap");
+    ASSERT_NE(setxkbmap, "") << "setxkbmap is not installed (scripts/test installs it)";
+    std::string error;
+    auto layout = ChildProcess::spawn(setxkbmap, {"-display", m_xvfb->display_name(), "de"}, current_environment(),
+                                      m_windir.path() + "/setxkbmap.stderr", error);
+    ASSERT_TRUE(layout) << error;
+    ASSERT_EQ(layout->wait_exit(kLimit), 0) << layout->stderr_text();
+    std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary) << "[Screen Saver.Vorn]\r\nPWProtected=1\r\n";
+    const std::vector<Stroke> umlauts = {{kKeyApostrophe}, {kKeySemicolon}, {kKeyLeftBracket}, {kKeyMinus}};
+
+    auto setup = start({});
+    ASSERT_TRUE(setup);
+    ASSERT_TRUE(find_desktop()) << "no setup window; stderr: " << setup->stderr_text();
+    ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy));
+    click(kSetPasswordX, kSetPasswordY);
+    ASSERT_TRUE(becomes(kChangeCaptionX, kChangeCaptionY, kNavy)) << "no change-password dialog";
+    type_strokes(*m_x, umlauts);
+    m_x->tap_key("Tab");
+    type_strokes(*m_x, umlauts);
+    m_x->tap_key("Return");
+    ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy));
+    m_x->tap_key("Escape");
+    ASSERT_TRUE(setup->wait_exit(kLimit).has_value());
+    const std::string ini = read_file(m_windir.path() + "/CONTROL.INI");
+    char stored[PASSWORD_MAX + 1] = "\xE4\xF6\xFC\xDF";
+    ScramblePassword(stored);
+    ASSERT_NE(ini.find(std::string("Password=") + stored + "\r\n"), std::string::npos) << ini;
+
+    m_x->move_pointer(500, 400);
+    auto saver = start({"/s"});
+    ASSERT_TRUE(saver);
+    ASSERT_TRUE(wait_until([&] {
+        uint32_t p = m_x->capture().at(5, 760);
+        return p != kWhite && p != 0;
+    }, kLimit)) << "no first frame; stderr: " << saver->stderr_text();
+    m_x->tap_key("a");
+    ASSERT_TRUE(wait_until([&] { return m_x->capture().at(240, 165) == kNavy; }, kLimit)) << "no password dialog";
+    // Capitals, as the comparison ignores case in the ANSI set too (ß has none).
+    for (const Stroke& k : umlauts) m_x->tap_keycode(k.code, k.code == kKeyMinus ? std::vector<int>{} : std::vector<int>{kShift});
+    m_x->tap_key("Return");
+    const std::optional<int> code = saver->wait_exit(kLimit);
+    ASSERT_TRUE(code.has_value()) << "the saver did not open to the password";
+    EXPECT_EQ(*code, 0) << "stderr: " << saver->stderr_text();
+}
+
 TEST_F(SetupTest, ClosingTheWindowCancelsAndWritesNothing) {
     const std::string ini = "[Screen Saver.Vorn]\r\nPWProtected=1\r\nSpeed=42\r\n";
     std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary) << ini;

@@ -111,6 +111,15 @@ void XClient::key_event(const std::string& keysym, bool down) {
     XSync(m_display, False);
 }
 
+void XClient::tap_keycode(int code, const std::vector<int>& held) {
+    const auto fake = [&](int c, bool down) { XTestFakeKeyEvent(m_display, static_cast<unsigned>(c), down, CurrentTime); };
+    for (int h : held) fake(h, true);
+    fake(code, true);
+    fake(code, false);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) fake(*it, false);
+    XSync(m_display, False);
+}
+
 void XClient::press_key(const std::string& keysym) { key_event(keysym, true); }
 void XClient::release_key(const std::string& keysym) { key_event(keysym, false); }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/image.h"
 
@@ -35,6 +36,9 @@ public:
     // Presses and releases the key for an X keysym name such as "a", "Return" or "F1",
     // holding the keys named in `modifiers` (space-separated keysym names) around it.
     bool tap_key(const std::string& keysym, const std::string& modifiers = "");
+    // Presses and releases the key at X key code `code` (a place on the keyboard, whatever
+    // the layout makes it type), holding the keys at the codes in `held` around it.
+    void tap_keycode(int code, const std::vector<int>& held = {});
     void press_key(const std::string& keysym);
     void release_key(const std::string& keysym);
     void click(Button button);

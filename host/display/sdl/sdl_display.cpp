@@ -74,9 +74,12 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
     if (presentation == Presentation::Windowed) desktop = {desktop.width * m_scale, desktop.height * m_scale};
     if (!create_windows(presentation, desktop, error) || !attach_surfaces(error)) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) m_x11_socket = ConnectionNumber(x);
+    if (::Display* x = sdl::x11_connection(m_outputs.front().window)) {
+        m_x11_socket = ConnectionNumber(x);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
 #endif
-    if (m_grab) apply_input_grab();
+    if (m_grab && !m_lock) apply_input_grab();
     return true;
 }
 
@@ -116,6 +119,10 @@ bool SdlDisplay::cover_every_monitor(std::string& error) {
         else if (sdl::window_manager_present(o.window))
             sdl::ask_for_full_screen(o.window);
     }
+    m_origin = {all.left, all.top};
+    // A held desktop is held before its windows appear: the grabs are taken first, so there
+    // is no moment at which they are on the screen and another program could take the input.
+    if (m_grab && sdl::x11_connection(m_outputs.front().window)) apply_input_grab(false);
     // The primary monitor's window appears last, so that it is the one on top with the focus.
     for (auto o = m_outputs.rbegin(); o != m_outputs.rend(); ++o) SDL_ShowWindow(o->window);
     int gx = 0, gy = 0;
@@ -276,21 +283,28 @@ void SdlDisplay::set_input_grab(bool grab) {
     if (!m_outputs.empty()) apply_input_grab();
 }
 
-void SdlDisplay::apply_input_grab() {
+void SdlDisplay::apply_input_grab(bool shown) {
     m_drained = false;
     SDL_Window* primary = m_outputs.front().window;
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (::Display* x = sdl::x11_connection(primary)) {
-        // The lock hears of its windows being covered or losing the focus through the X
-        // events SDL's pump takes in.
-        SDL_EventState(SDL_SYSWMEVENT, m_grab ? SDL_ENABLE : SDL_DISABLE);
         m_lock.reset();
         if (!m_grab) return;
+        if (shown) {
+            // A desktop in a window starts where the window's contents are now.
+            int wx = 0, wy = 0;
+            SDL_GetWindowPosition(primary, &wx, &wy);
+            m_origin = {wx - m_outputs.front().area.left, wy - m_outputs.front().area.top};
+        }
         // FIXME: windows shown before the desktop was held stay in the window manager's
         // hands, which may refuse to raise them; only the grabs and the focus are sure then.
         std::vector<unsigned long> windows;  // the primary monitor's first: it takes the focus
         for (const Output& o : m_outputs) windows.push_back(sdl::x11_window(o.window));
-        m_lock = std::make_unique<sdl::X11Lock>(x, std::move(windows), m_clock.now_ms());
+        m_lock = sdl::X11Lock::take(x, std::move(windows), m_origin, m_clock.now_ms());
+        if (!m_lock && !m_warned_unlocked) {
+            m_warned_unlocked = true;
+            report("the desktop cannot be held: the X server refused a second connection");
+        }
         return;
     }
 #endif

@@ -15,6 +15,7 @@
 #include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"
 #include "host/display/sdl/x11_shared_screen.h"
+#include "host/display/xkb/keys.h"
 
 namespace host::sdl {
 
@@ -73,13 +74,10 @@ private:
     std::optional<InputEvent> mouse_event(InputKind kind, Uint32 window_id, int x, int y,
                                           MouseButton button = MouseButton::Left);
     // Holds the desktop for the windows from now on, or gives it back (see set_input_grab).
-    void apply_input_grab();
-    // SDL lets every grab of its connection go when one of its windows gains or loses the focus.
-    void grabs_dropped() {
-        if (!m_lock) return;
-        m_lock->grabs_dropped(m_clock.now_ms());
-        m_drained = false;
-    }
+    // `shown`: the windows are on the screen already; before they are, only the grabs are taken.
+    void apply_input_grab(bool shown = true);
+    // The input the lock's connection brought, if any, as the display's own.
+    std::optional<InputEvent> lock_input();
 
     RealClock m_clock;
     bool m_sdl_started = false;
@@ -113,9 +111,16 @@ private:
     bool m_drained = false;
     std::vector<SDL_Rect> m_update_rects;
     Point m_cursor;
-    // The desktop is to be held (set_input_grab), and on X11 the lock that holds it.
+    // Where the host's screen starts on the desktop (the union of the monitors' bounds).
+    Point m_origin;
+    // The desktop is to be held (set_input_grab), and on X11 the lock that holds it, on a
+    // connection of its own whose socket the display sleeps on too.
     bool m_grab = false;
     std::unique_ptr<sdl::X11Lock> m_lock;
+    bool m_warned_unlocked = false;
+    // On X11 keys are read from the X server's own key events (SDL passes them on as
+    // SDL_SYSWMEVENT), by the user's layout; SDL's key events then go unused.
+    xkb::Composer m_composer;
     bool m_warned_unheld = false;
 };
 

@@ -11,16 +11,30 @@
 #include <string_view>
 
 #include "host/display/sdl/keymap.h"
+#include "host/display/sdl/x11_keys.h"
 #include "host/display/sdl/quit_signals.h"
 
 namespace host::sdl {
 
 bool SdlDisplay::sleep_for_input(int timeout_ms) {
     if (m_x11_socket < 0) return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0 || SDL_WasInit(SDL_INIT_VIDEO);
-    pollfd p{m_x11_socket, POLLIN, 0};
+    pollfd p[2] = {{m_x11_socket, POLLIN, 0}, {m_lock ? m_lock->socket() : -1, POLLIN, 0}};
     // A signal (SIGTERM, SIGINT) ends the sleep too; SDL turns it into SDL_QUIT on the pump.
-    if (poll(&p, 1, timeout_ms) < 0 && errno != EINTR) return false;
-    return (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+    if (poll(p, m_lock ? 2 : 1, timeout_ms) < 0 && errno != EINTR) return false;
+    constexpr short gone = POLLERR | POLLHUP | POLLNVAL;
+    return (p[0].revents & gone) == 0 && (p[1].revents & gone) == 0;
+}
+
+std::optional<InputEvent> SdlDisplay::lock_input() {
+    bool refused = false;
+    std::optional<InputEvent> event = m_lock->next_input(m_clock.now_ms(), refused);
+    if (!event) return std::nullopt;
+    // A character the ANSI set does not have is refused aloud, never dropped in silence.
+    if (refused) bell();
+    if (event->kind == InputKind::MouseMove || event->kind == InputKind::ButtonDown ||
+        event->kind == InputKind::ButtonUp)
+        m_cursor = {event->x, event->y};
+    return event;
 }
 
 std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadline_ms) {
@@ -38,8 +52,10 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
             m_drained = false;  // translating may talk to the X server (an expose presents)
             if (auto event = translate(e)) return event;
         }
+        // While the desktop is held, its input comes on the lock's connection.
+        if (m_lock)
+            if (auto event = lock_input()) return event;
         const uint64_t now = m_clock.now_ms();
-        if (m_lock && m_lock->run(now)) m_drained = false;
         int timeout = -1;
         if (deadline_ms)
             timeout = static_cast<int>(std::min<uint64_t>(*deadline_ms > now ? *deadline_ms - now : 0, INT_MAX));
@@ -108,7 +124,6 @@ std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
     };
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        grabs_dropped();
         o->focused = false;
         if (any_focused() || focus_stays_with_us(*o)) return std::nullopt;
         // While the lock holds the keyboard every key still comes here, and the focus is taken
@@ -116,7 +131,6 @@ std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
         if (m_lock && m_lock->holds_keyboard()) return std::nullopt;
         return InputEvent{.kind = InputKind::FocusLost};
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
-        grabs_dropped();
         const bool had_focus = any_focused();
         o->focused = true;
         if (had_focus) return std::nullopt;
@@ -161,6 +175,7 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        if (m_x11_socket >= 0) return std::nullopt;  // read from the X server's own events
         const SDL_Keysym& k = e.key.keysym;
         InputEvent event{.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp};
         event.vk = sdl::virtual_key(k.sym);
@@ -171,11 +186,16 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
     case SDL_WINDOWEVENT: return window_event(e.window);
     case SDL_QUIT: return InputEvent{.kind = InputKind::Quit};  // SIGTERM and SIGINT
 #if defined(SDL_VIDEO_DRIVER_X11)
-    case SDL_SYSWMEVENT:
-        if (m_lock && e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
-            m_lock->handle(e.syswm.msg->msg.x11.event, m_clock.now_ms()))
-            m_drained = false;
-        return std::nullopt;
+    case SDL_SYSWMEVENT: {
+        if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+        XEvent& x = e.syswm.msg->msg.x11.event;
+        if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
+        bool refused = false;
+        const InputEvent event = sdl::x11_key_event(x, m_composer, refused);
+        // A character the ANSI set does not have is refused aloud, never dropped in silence.
+        if (refused) bell();
+        return event;
+    }
 #endif
     default: return std::nullopt;
     }

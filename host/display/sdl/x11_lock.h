@@ -1,14 +1,24 @@
-// The X11 side of a held desktop (Display::set_input_grab): the display's windows keep the X
-// keyboard and pointer grabs and the input focus, and stay above every other window, until
-// the lock is dropped. SDL can do neither: its grabs apply only while its window has the focus
-// and fail in silence, and it never raises a window that something covered. Everything here
-// runs on SDL's own X connection, because a grab belongs to the connection that made it and
-// the input it takes is delivered there, to SDL.
+// The X11 side of a held desktop (Display::set_input_grab): the keyboard and pointer grabs,
+// the input focus and the top of the stack for the display's windows, kept until the lock is
+// dropped.
+//
+// The grabs live on a connection of the lock's own, on the root window. SDL lets every grab
+// of its own connection go on its own: around each mouse click (it takes and frees the
+// pointer), whenever one of its windows gains or loses the focus, as the pointer crosses a
+// window's edge. A grab freed for an instant can be taken by any other client, and one taken
+// in such a gap is never given back. Nothing calls ungrab on the lock's connection, a grab of
+// the root window does not end when a window of ours is taken off the screen, and so from the
+// first grab to the unlock no other client's grab can succeed. While it holds them the input
+// comes to the lock's connection, and the lock hands it on as the display's own input.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "host/display/display.h"
+#include "host/display/xkb/keys.h"
 
 struct _XDisplay;
 union _XEvent;
@@ -21,24 +31,26 @@ public:
     // frames, stacks, moves or closes it; the lock itself keeps it on top.
     static void prepare_window(_XDisplay* x, unsigned long window);
 
-    // Takes the grabs, the focus (for the first window) and the top of the stack for
-    // `windows`, which must be mapped, and from then on keeps them.
-    X11Lock(_XDisplay* x, std::vector<unsigned long> windows, uint64_t now_ms);
+    // Connects to the X server `shown_on` is connected to and takes the grabs, the focus (for
+    // the first window) and the top of the stack for `windows`, which must be mapped. `origin`
+    // is where the host's screen starts on the root window. nullptr when no connection of its
+    // own can be had.
+    static std::unique_ptr<X11Lock> take(_XDisplay* shown_on, std::vector<unsigned long> windows, Point origin,
+                                         uint64_t now_ms);
     // Gives the grabs back.
     ~X11Lock();
     X11Lock(const X11Lock&) = delete;
     X11Lock& operator=(const X11Lock&) = delete;
 
-    // One event of the connection, as SDL's pump took it in. True when the lock talked to the
-    // X server in answer (so events may have been read into Xlib's queue).
-    bool handle(const _XEvent& event, uint64_t now_ms);
-    // SDL has let the grabs go: it does so whenever its window gains or loses the focus (and
-    // as the pointer crosses its edge, which handle() sees), on this same connection, and the
-    // X server says nothing of it. They are taken again at once.
-    void grabs_dropped(uint64_t now_ms);
-    // Does what is due by `now_ms` (a grab to ask for again, a raise held back); true when
-    // it talked to the X server.
-    bool run(uint64_t now_ms);
+    // The lock's connection, to sleep on beside SDL's.
+    int socket() const;
+    // Takes in what the X server has sent the lock: answers the news of the stack and the
+    // focus itself, and hands out the input the grabs brought, one event at a time. nullopt
+    // when nothing is left, the socket then being safe to sleep on; Quit when the connection
+    // is gone. `refused` is set when a key typed a character the ANSI set does not have.
+    std::optional<InputEvent> next_input(uint64_t now_ms, bool& refused);
+    // Does what is due by `now_ms` (a grab to ask for again, a raise held back).
+    void run(uint64_t now_ms);
     // When run() next has work; nullopt when there is none, which is the steady state.
     std::optional<uint64_t> deadline() const;
 
@@ -46,25 +58,28 @@ public:
     bool holds_pointer() const { return m_pointer; }
 
 private:
+    X11Lock(_XDisplay* x, std::vector<unsigned long> windows, Point origin);
     bool ours(unsigned long window) const;
     void grab(uint64_t now_ms);
     void repair(uint64_t now_ms);
-    bool repair_due() const { return m_raise || m_focus || m_regrab || m_remap; }
+    bool repair_due() const { return m_raise || m_focus || m_remap; }
+    // True when the event was news for the lock itself.
+    bool handle(const _XEvent& event, uint64_t now_ms);
+    std::optional<InputEvent> input(_XEvent& event, bool& refused);
 
-    _XDisplay* m_x;
+    _XDisplay* m_x;  // the lock's own connection
     std::vector<unsigned long> m_windows;
     unsigned long m_root;
-    long m_root_mask;  // what SDL itself had selected on the root window
-    unsigned long m_pointer_window;  // the one of ours the pointer is in, as far as we know
+    Point m_origin;
     bool m_keyboard = false;
     bool m_pointer = false;
     bool m_reported = false;
     std::optional<uint64_t> m_next_try;  // set while a grab is still to be had
     bool m_raise = false;                // covered; to be raised
     bool m_focus = false;                // the focus went elsewhere; to be taken back
-    bool m_regrab = false;               // SDL may have let the grabs go; to be taken again
     bool m_remap = false;                // a window was taken off the screen; to be shown again
     std::optional<uint64_t> m_last_repair;
+    xkb::Composer m_composer;
 };
 
 }  // namespace host::sdl

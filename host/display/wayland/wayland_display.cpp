@@ -143,8 +143,6 @@ WaylandDisplay::~WaylandDisplay() {
     m_cursor_buffer.reset();
     if (m_keyboard) wl_keyboard_destroy(m_keyboard);
     if (m_pointer) wl_pointer_destroy(m_pointer);
-    if (m_compose) xkb_compose_state_unref(m_compose);
-    if (m_compose_table) xkb_compose_table_unref(m_compose_table);
     if (m_xkb_state) xkb_state_unref(m_xkb_state);
     if (m_keymap) xkb_keymap_unref(m_keymap);
     if (m_xkb) xkb_context_unref(m_xkb);
@@ -169,6 +167,8 @@ bool WaylandDisplay::connect(std::string& why_not) {
     // reached, one that offers no input seat.
     m_display = wl_display_connect(nullptr);
     if (!m_display) return false;
+    // The keyboard's layout may come with the first answers.
+    m_xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &registry_listener, this);
     // The globals, then what the outputs and the seat say of themselves.
@@ -291,13 +291,6 @@ bool WaylandDisplay::open(Presentation presentation, Size, std::string& error) {
     // A new screen starts black, as the Windows screen does before anything is painted.
     m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
     if (pipe2(m_wake_pipe, O_CLOEXEC | O_NONBLOCK) == 0) catch_quit_signals(m_wake_pipe[1]);
-    m_xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    const char* locale = std::getenv("LC_ALL");
-    if (!locale || !*locale) locale = std::getenv("LC_CTYPE");
-    if (!locale || !*locale) locale = std::getenv("LANG");
-    if (!locale || !*locale) locale = "C";
-    if (m_xkb) m_compose_table = xkb_compose_table_new_from_locale(m_xkb, locale, XKB_COMPOSE_COMPILE_NO_FLAGS);
-    if (m_compose_table) m_compose = xkb_compose_state_new(m_compose_table, XKB_COMPOSE_STATE_NO_FLAGS);
     m_events.reserve(64);
     // A held desktop is held before anything shows.
     if (m_grab) hold_desktop();

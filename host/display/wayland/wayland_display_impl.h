@@ -4,7 +4,6 @@
 #pragma once
 
 #include <wayland-client.h>
-#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <memory>
@@ -16,6 +15,7 @@
 #include "ext-session-lock-v1-client-protocol.h"
 #include "host/display/display.h"
 #include "host/display/wayland/shm_buffer.h"
+#include "host/display/xkb/keys.h"
 #include "wlr-input-inhibitor-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -146,8 +146,7 @@ private:
     xkb_context* m_xkb = nullptr;
     xkb_keymap* m_keymap = nullptr;
     xkb_state* m_xkb_state = nullptr;
-    xkb_compose_table* m_compose_table = nullptr;
-    xkb_compose_state* m_compose = nullptr;
+    xkb::Composer m_composer;
     int m_focused_surfaces = 0;
     bool m_had_focus = false;
     bool m_focus_check = false;  // the keyboard left a surface of ours: see check_focus

@@ -10,14 +10,11 @@
 #include <climits>
 #include <cstring>
 
-#include "host/display/wayland/keys.h"
+#include "host/display/xkb/keys.h"
 
 namespace host::wayland {
 
 namespace {
-
-// The evdev codes of the PC keyboard's main block are its scan codes (set 1).
-constexpr uint32_t kLastPcScanCode = KEY_F12;
 
 const wl_keyboard_listener keyboard_listener = {
     .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
@@ -69,31 +66,6 @@ constexpr const char* kArrow[] = {
 };
 constexpr int kArrowWidth = 11;
 constexpr int kArrowHeight = 17;
-
-// The code point at the start of UTF-8 text; 0 for none or a malformed sequence.
-uint32_t first_code_point(const char* s) {
-    const auto* u = reinterpret_cast<const unsigned char*>(s);
-    if (u[0] < 0x80) return u[0];
-    int extra = 0;
-    uint32_t cp = 0;
-    if ((u[0] & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = u[0] & 0x1F;
-    } else if ((u[0] & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = u[0] & 0x0F;
-    } else if ((u[0] & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = u[0] & 0x07;
-    } else {
-        return 0;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        if ((u[i] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (u[i] & 0x3F);
-    }
-    return cp;
-}
 
 }  // namespace
 
@@ -151,7 +123,6 @@ void WaylandDisplay::keymap_changed(uint32_t format, int fd, uint32_t size) {
     if (m_keymap) xkb_keymap_unref(m_keymap);
     m_keymap = keymap;
     m_xkb_state = state;
-    if (m_compose) xkb_compose_state_reset(m_compose);
     stop_repeat();
 }
 
@@ -178,7 +149,6 @@ void WaylandDisplay::keyboard_entered(wl_surface* surface, const wl_array& keys)
 
 void WaylandDisplay::keyboard_left(wl_surface* surface) {
     stop_repeat();
-    if (m_compose) xkb_compose_state_reset(m_compose);
     Output* o = output_of(surface);
     if (!o || !o->keyboard_focus) return;
     o->keyboard_focus = false;
@@ -211,55 +181,25 @@ void WaylandDisplay::repeat_info(int32_t rate, int32_t delay) {
 
 InputEvent WaylandDisplay::key_event(InputKind kind, uint32_t key) {
     InputEvent e{.kind = kind};
-    e.scan = key <= kLastPcScanCode ? static_cast<uint8_t>(key) : 0;
+    e.scan = static_cast<uint8_t>(key & 0xFF);
     if (!m_xkb_state) {
         e.vk = 0xFF;
         return e;
     }
     const xkb_keycode_t code = key + 8;
-    // The virtual key is that of the key's unshifted symbol in the current layout.
+    // The virtual key comes from the key's symbol at the layout's first level (no Shift).
     const xkb_layout_index_t layout = xkb_state_key_get_layout(m_xkb_state, code);
     const xkb_keysym_t* syms = nullptr;
     xkb_keysym_t base = XKB_KEY_NoSymbol;
     if (layout != XKB_LAYOUT_INVALID && xkb_keymap_key_get_syms_by_level(m_keymap, code, layout, 0, &syms) > 0)
-        base = xkb_keysym_to_lower(syms[0]);
-    int keypad_digit = -1;
-    if (layout != XKB_LAYOUT_INVALID) {
-        const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(m_keymap, code, layout);
-        for (xkb_level_index_t level = 0; level < levels && keypad_digit < 0; ++level)
-            if (xkb_keymap_key_get_syms_by_level(m_keymap, code, layout, level, &syms) > 0 && syms[0] >= XKB_KEY_KP_0 &&
-                syms[0] <= XKB_KEY_KP_9)
-                keypad_digit = static_cast<int>(syms[0] - XKB_KEY_KP_0);
-    }
-    e.vk = virtual_key(base, keypad_digit);
+        base = syms[0];
+    e.vk = xkb::virtual_key(base, key);
     if (kind != InputKind::KeyDown) return e;
-
-    // A key chorded with Ctrl is an accelerator and types nothing. With Alt it keeps its
-    // character: TranslateMessage turns it into WM_SYSCHAR, which is how Alt+letter reaches a
-    // dialog's mnemonics.
-    if (xkb_state_mod_name_is_active(m_xkb_state, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0) return e;
-    const xkb_keysym_t sym = xkb_state_key_get_one_sym(m_xkb_state, code);
-    if (m_compose && xkb_compose_state_feed(m_compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
-        switch (xkb_compose_state_get_status(m_compose)) {
-        case XKB_COMPOSE_COMPOSING: return e;  // a dead key or a compose sequence goes on
-        case XKB_COMPOSE_CANCELLED: xkb_compose_state_reset(m_compose); return e;
-        case XKB_COMPOSE_COMPOSED: {
-            char text[16] = {};
-            xkb_compose_state_get_utf8(m_compose, text, sizeof text);
-            xkb_compose_state_reset(m_compose);
-            e.ch = ansi_char(first_code_point(text));
-            return e;
-        }
-        case XKB_COMPOSE_NOTHING: break;
-        }
-    }
-    // Shift+Tab types a tab, as Tab does.
-    if (sym == XKB_KEY_ISO_Left_Tab) {
-        e.ch = 9;
-        return e;
-    }
-    const uint32_t cp = xkb_state_key_get_utf32(m_xkb_state, code);
-    e.ch = cp == 0x7F ? 0 : ansi_char(cp);  // Delete moves the caret; it types nothing
+    // The character comes from the symbol with the modifiers of the moment, through the
+    // user's compose table; Ctrl makes the key an accelerator, which types nothing.
+    const bool ctrl = xkb_state_mod_name_is_active(m_xkb_state, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
+    const xkb::Typed typed = m_composer.press(xkb_state_key_get_one_sym(m_xkb_state, code), ctrl);
+    e.ch = static_cast<char>(typed.ansi);
     return e;
 }
 
