@@ -13,7 +13,9 @@ VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev and
 # fonts-liberation2 are for the dialogs' text (Liberation Sans is the face the host draws them
-# in); libx11-dev and libx11-xcb-dev for the SDL display's own X11 calls.
+# in); libx11-dev and libx11-xcb-dev for the SDL display's own X11 calls; libwayland-dev,
+# libxkbcommon-dev, wayland-protocols (the protocols' XML) and libwayland-bin (wayland-scanner,
+# which turns it into code) for the host's own display on wlroots compositors.
 VORN_PACKAGES=(
     build-essential
     g++
@@ -26,6 +28,10 @@ VORN_PACKAGES=(
     fonts-liberation2
     libx11-dev
     libx11-xcb-dev
+    libwayland-dev
+    libxkbcommon-dev
+    wayland-protocols
+    libwayland-bin
 )
 
 # What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
@@ -34,7 +40,8 @@ VORN_PACKAGES=(
 # daemon; openbox, the window manager the lock is tested under; a headless sway (with grim for
 # screenshots, wtype for keys, swayidle) and Xwayland and xrandr for the tests on Wayland and
 # on several monitors; weston, whose headless back end has no input seat, for the saver's
-# refusal of such a compositor; x11-xkb-utils for setxkbmap, which sets the keyboard layouts
+# refusal of such a compositor; cage, a compositor without the layer shell, for the saver's
+# fall back to SDL's windows there; x11-xkb-utils for setxkbmap, which sets the keyboard layouts
 # the keys are typed in; fonts-dejavu-core for the test of a machine without the host's
 # face.
 VORN_TEST_PACKAGES=(
@@ -55,6 +62,7 @@ VORN_TEST_PACKAGES=(
     openbox
     x11-xkb-utils
     weston
+    cage
     fonts-dejavu-core
 )
 
