@@ -48,9 +48,9 @@ constexpr int kCaptionX = 240, kCaptionY = 165;
 // The desktop: two outputs side by side.
 constexpr int kDesktopWidth = 800 + 640, kDesktopHeight = 600;
 
-void write_settings(const std::string& windir, bool lock) {
+void write_settings(const std::string& windir, bool lock, const char* password = "secret") {
     char stored[PASSWORD_MAX + 1] = {};
-    std::strncpy(stored, "secret", PASSWORD_MAX);
+    std::strncpy(stored, password, PASSWORD_MAX);
     ScramblePassword(stored);
     std::ofstream(windir + "/CONTROL.INI", std::ios::binary)
         << "[Screen Saver.Vorn]\r\nPWProtected=" << (lock ? 1 : 0) << "\r\nSpeed=200\r\nPassword=" << stored << "\r\n";
@@ -219,26 +219,39 @@ TEST_F(WaylandLockTest, AnotherClientGetsNoInputBindingsDoNotFireAndNothingOfThe
     witness->send_signal(SIGTERM);
 }
 
-// wtype makes a new virtual keyboard for every run and types its first key at once, before
-// the seat has told its clients of the keyboard: that key must not be lost, whether a word
-// comes in one run or every letter and the Return in runs of their own.
-TEST_F(WaylandLockTest, TheFirstKeyOfEveryVirtualKeyboardIsTyped) {
-    write_settings(m_windir.path(), true);
-    for (const bool letter_by_letter : {false, true}) {
-        SCOPED_TRACE(letter_by_letter ? "a run of wtype for every key" : "the word in one run");
+// wtype makes a new virtual keyboard for every run, with a layout of its own for what it types,
+// and types its first key at once, before the seat has told its clients of the keyboard: that
+// key must not be lost, whether a word comes in one run or every letter and the Return in runs
+// of their own. The characters are those of the ANSI set; one the set lacks types nothing.
+TEST_F(WaylandLockTest, EveryKeyOfEveryVirtualKeyboardTypesItsAnsiCharacter) {
+    struct Case {
+        int row;
+        const char* stored;  // the password, in the ANSI set
+        const char* typed;   // what wtype types, in UTF-8
+        bool letter_by_letter;
+    };
+    const Case cases[] = {
+        {1, "secret", "secret", false},
+        {2, "secret", "secret", true},
+        {3, "\xE4\xF6\xFC\xDF", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", false},  // äöüß
+        {4, "secret", "secr\xC5\x82" "et", false},                            // ł is not in the set
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row));
+        write_settings(m_windir.path(), true, c.stored);
         auto saver = start_saver();
         ASSERT_TRUE(saver);
         ASSERT_EQ(wait_until_covered(), "") << "stderr: " << saver->stderr_text();
         ASSERT_TRUE(m_sway->tap_key("space"));
         ASSERT_TRUE(dialog_up()) << "stderr: " << saver->stderr_text();
-        if (letter_by_letter) {
-            for (char c : std::string("secret")) ASSERT_TRUE(m_sway->type(std::string(1, c)));
+        if (c.letter_by_letter) {
+            for (char ch : std::string(c.typed)) ASSERT_TRUE(m_sway->type(std::string(1, ch)));
         } else {
-            ASSERT_TRUE(m_sway->type("secret"));
+            ASSERT_TRUE(m_sway->type(c.typed));
         }
         ASSERT_TRUE(m_sway->tap_key("Return"));
         const std::optional<int> code = saver->wait_exit(kLimit);
-        if (!code) save(letter_by_letter ? "letters-still-locked" : "word-still-locked");
+        if (!code) save("still-locked-row-" + std::to_string(c.row));
         ASSERT_TRUE(code.has_value()) << "the password did not unlock; stderr: " << saver->stderr_text();
         EXPECT_EQ(*code, 0);
     }
