@@ -29,11 +29,12 @@ bool env_set(const char* name) {
 bool wayland_desktop() {
     // A socket handed over in WAYLAND_SOCKET can be connected only once, and is left to SDL.
     if (!env_set("WAYLAND_DISPLAY") || env_set("WAYLAND_SOCKET")) return false;
+    // Xwayland's DISPLAY does not count: its X grabs would hold only the X clients.
     if (const char* list = std::getenv("SDL_VIDEODRIVER"); list && *list) {
         const size_t first = std::strcspn(list, ",");
         return first == 7 && strncasecmp(list, "wayland", 7) == 0;
     }
-    return !env_set("DISPLAY");
+    return true;
 }
 
 std::unique_ptr<Display> make_wayland_display(std::string& why_not) {

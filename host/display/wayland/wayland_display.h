@@ -12,7 +12,8 @@
 namespace host {
 
 // True when the desktop is a Wayland compositor the program is to use directly: WAYLAND_DISPLAY
-// is set and SDL_VIDEODRIVER names Wayland first, or names nothing and no X display is set.
+// is set and SDL_VIDEODRIVER names Wayland first or names nothing, whether or not Xwayland's
+// DISPLAY is set too.
 bool wayland_desktop();
 
 // A display on the compositor of WAYLAND_DISPLAY for the real screen (Presentation::FullScreen),
