@@ -1,7 +1,7 @@
 // The lock of a protected saver on a wlroots compositor (a headless sway with two outputs), as
-// another Wayland client and a person at the keyboard meet it: the other client's window
-// gets no key and no pointer event, sway's own key bindings do not fire, no pixel of the
-// desktop shows on either output, and the password, typed with wtype (a new virtual keyboard
+// another Wayland client and a person at the keyboard meet it: the other client's window, and
+// an overlay surface it makes meanwhile, get no key and no pointer event, sway's own key
+// bindings do not fire, no pixel of the desktop shows on either output, and the password, typed with wtype (a new virtual keyboard
 // for every run of it), unlocks. On a compositor without the layer shell (cage) the saver
 // falls back to SDL's ordinary windows and says so.
 #include <gtest/gtest.h>
@@ -194,6 +194,13 @@ TEST_F(WaylandLockTest, AnotherClientGetsNoInputBindingsDoNotFireAndNothingOfThe
     save("started");
     ASSERT_EQ(miss, "") << "stderr: " << saver->stderr_text();
 
+    // A surface another client puts on the overlay layer now, asking for the keyboard as the
+    // saver's do, stays behind the saver's and gets nothing either.
+    const std::string overlay_counts = m_windir.path() + "/overlay";
+    auto overlay = m_sway->start_client(WAYLAND_WITNESS, {"overlay", overlay_counts});
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(wait_until([&] { return read_counts(overlay_counts).mapped; }, kLimit)) << "the overlay did not map";
+
     ASSERT_TRUE(m_sway->type("abc"));
     ASSERT_TRUE(dialog_up()) << "stderr: " << saver->stderr_text();
     ASSERT_TRUE(m_sway->run_client("wtype", {"-M", "logo", "-k", "F10", "-m", "logo"}) == 0);
@@ -206,6 +213,7 @@ TEST_F(WaylandLockTest, AnotherClientGetsNoInputBindingsDoNotFireAndNothingOfThe
     EXPECT_FALSE(std::filesystem::exists(bound("logo-f10"))) << "sway's Mod4+F10 binding fired";
     EXPECT_FALSE(std::filesystem::exists(bound("f9"))) << "sway's F9 binding fired";
     EXPECT_EQ(read_counts(counts), before) << "the witness got input while the saver ran";
+    EXPECT_EQ(read_counts(overlay_counts), (Counts{true, 0, 0, 0})) << "the other overlay got input";
 
     // What of "bc" reached the box is cleared, then the password goes in.
     ASSERT_TRUE(m_sway->run_client("wtype", {"-k", "BackSpace", "-k", "BackSpace", "-k", "BackSpace"}) == 0);
@@ -217,6 +225,7 @@ TEST_F(WaylandLockTest, AnotherClientGetsNoInputBindingsDoNotFireAndNothingOfThe
     EXPECT_EQ(*code, 0);
     EXPECT_EQ(saver->stderr_text(), "");
     witness->send_signal(SIGTERM);
+    overlay->send_signal(SIGTERM);
 }
 
 // wtype makes a new virtual keyboard for every run, with a layout of its own for what it types,

@@ -5,6 +5,9 @@
 //                                entered), pointer buttons and pointer motions it has received:
 //                                "mapped keys=K buttons=B motions=M", rewritten on every
 //                                event; runs until SIGTERM.
+//   wayland-witness overlay FILE the same with a surface on the layer shell's overlay layer
+//                                over the whole first output, asking for the keyboard, as
+//                                a saver or a locker would.
 //   wayland-witness point X Y W H [click]
 //                                moves a virtual pointer to (X, Y) of the W x H desktop, and
 //                                with "click" presses and releases its left button there.
@@ -22,6 +25,7 @@
 #include <fstream>
 #include <string>
 
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -33,6 +37,7 @@ struct Globals {
     wl_seat* seat = nullptr;
     xdg_wm_base* wm_base = nullptr;
     zwlr_virtual_pointer_manager_v1* pointer_manager = nullptr;
+    zwlr_layer_shell_v1* layer_shell = nullptr;
 };
 
 void on_global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
@@ -46,6 +51,8 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
         g->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 5));
     else if (i == xdg_wm_base_interface.name)
         g->wm_base = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+    else if (i == zwlr_layer_shell_v1_interface.name)
+        g->layer_shell = static_cast<zwlr_layer_shell_v1*>(wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
     else if (i == zwlr_virtual_pointer_manager_v1_interface.name)
         g->pointer_manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
@@ -149,8 +156,8 @@ wl_buffer* red_buffer(wl_shm* shm, int width, int height) {
 
 volatile sig_atomic_t g_stop = 0;
 
-int watch(wl_display* display, Globals& g, const std::string& file) {
-    if (!g.compositor || !g.shm || !g.wm_base || !g.seat) {
+int watch(wl_display* display, Globals& g, const std::string& file, bool overlay) {
+    if (!g.compositor || !g.shm || !g.wm_base || !g.seat || (overlay && !g.layer_shell)) {
         std::fprintf(stderr, "wayland-witness: the compositor lacks a global it needs\n");
         return 1;
     }
@@ -170,39 +177,69 @@ int watch(wl_display* display, Globals& g, const std::string& file) {
         int width = 400, height = 300;
         wl_buffer* buffer = nullptr;
     } window{&w, &g, wl_compositor_create_surface(g.compositor)};
-    xdg_surface* xdg = xdg_wm_base_get_xdg_surface(g.wm_base, window.surface);
-    static const xdg_surface_listener surface_listener = {
-        .configure = [](void* data, xdg_surface* surface, uint32_t serial) {
-            auto* win = static_cast<Window*>(data);
-            xdg_surface_ack_configure(surface, serial);
-            if (!win->buffer) win->buffer = red_buffer(win->globals->shm, win->width, win->height);
-            wl_surface_attach(win->surface, win->buffer, 0, 0);
-            wl_surface_damage_buffer(win->surface, 0, 0, win->width, win->height);
-            wl_surface_commit(win->surface);
-            if (!win->witness->mapped) {
-                win->witness->mapped = true;
-                win->witness->report();
-            }
-        },
-    };
-    xdg_surface_add_listener(xdg, &surface_listener, &window);
-    xdg_toplevel* toplevel = xdg_surface_get_toplevel(xdg);
-    static const xdg_toplevel_listener toplevel_listener = {
-        .configure = [](void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
-            auto* win = static_cast<Window*>(data);
-            if (width > 0 && height > 0 && (width != win->width || height != win->height)) {
-                win->width = width;
-                win->height = height;
-                if (win->buffer) wl_buffer_destroy(win->buffer);
-                win->buffer = nullptr;
-            }
-        },
-        .close = [](void*, xdg_toplevel*) {},
-        .configure_bounds = [](void*, xdg_toplevel*, int32_t, int32_t) {},
-        .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
-    };
-    xdg_toplevel_add_listener(toplevel, &toplevel_listener, &window);
-    xdg_toplevel_set_title(toplevel, "witness");
+    if (overlay) {
+        zwlr_layer_surface_v1* layer = zwlr_layer_shell_v1_get_layer_surface(g.layer_shell, window.surface, nullptr,
+                                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "witness");
+        static const zwlr_layer_surface_v1_listener layer_listener = {
+            .configure = [](void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+                auto* win = static_cast<Window*>(data);
+                zwlr_layer_surface_v1_ack_configure(layer, serial);
+                if (!win->buffer || static_cast<int>(width) != win->width || static_cast<int>(height) != win->height) {
+                    if (win->buffer) wl_buffer_destroy(win->buffer);
+                    win->width = static_cast<int>(width);
+                    win->height = static_cast<int>(height);
+                    win->buffer = red_buffer(win->globals->shm, win->width, win->height);
+                }
+                wl_surface_attach(win->surface, win->buffer, 0, 0);
+                wl_surface_damage_buffer(win->surface, 0, 0, win->width, win->height);
+                wl_surface_commit(win->surface);
+                if (!win->witness->mapped) {
+                    win->witness->mapped = true;
+                    win->witness->report();
+                }
+            },
+            .closed = [](void*, zwlr_layer_surface_v1*) {},
+        };
+        zwlr_layer_surface_v1_add_listener(layer, &layer_listener, &window);
+        zwlr_layer_surface_v1_set_anchor(layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_exclusive_zone(layer, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(layer, 1);
+    } else {
+        xdg_surface* xdg = xdg_wm_base_get_xdg_surface(g.wm_base, window.surface);
+        static const xdg_surface_listener surface_listener = {
+            .configure = [](void* data, xdg_surface* surface, uint32_t serial) {
+                auto* win = static_cast<Window*>(data);
+                xdg_surface_ack_configure(surface, serial);
+                if (!win->buffer) win->buffer = red_buffer(win->globals->shm, win->width, win->height);
+                wl_surface_attach(win->surface, win->buffer, 0, 0);
+                wl_surface_damage_buffer(win->surface, 0, 0, win->width, win->height);
+                wl_surface_commit(win->surface);
+                if (!win->witness->mapped) {
+                    win->witness->mapped = true;
+                    win->witness->report();
+                }
+            },
+        };
+        xdg_surface_add_listener(xdg, &surface_listener, &window);
+        xdg_toplevel* toplevel = xdg_surface_get_toplevel(xdg);
+        static const xdg_toplevel_listener toplevel_listener = {
+            .configure = [](void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+                auto* win = static_cast<Window*>(data);
+                if (width > 0 && height > 0 && (width != win->width || height != win->height)) {
+                    win->width = width;
+                    win->height = height;
+                    if (win->buffer) wl_buffer_destroy(win->buffer);
+                    win->buffer = nullptr;
+                }
+            },
+            .close = [](void*, xdg_toplevel*) {},
+            .configure_bounds = [](void*, xdg_toplevel*, int32_t, int32_t) {},
+            .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
+        };
+        xdg_toplevel_add_listener(toplevel, &toplevel_listener, &window);
+        xdg_toplevel_set_title(toplevel, "witness");
+    }
     wl_surface_commit(window.surface);
 
     signal(SIGTERM, [](int) { g_stop = 1; });
@@ -255,8 +292,8 @@ int point(wl_display* display, Globals& g, uint32_t x, uint32_t y, uint32_t widt
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "watch" && argc == 3) || (mode == "point" && (argc == 6 || argc == 7)))) {
-        std::fprintf(stderr, "usage: wayland-witness watch FILE | point X Y W H [click]\n");
+    if (!(((mode == "watch" || mode == "overlay") && argc == 3) || (mode == "point" && (argc == 6 || argc == 7)))) {
+        std::fprintf(stderr, "usage: wayland-witness watch FILE | overlay FILE | point X Y W H [click]\n");
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -269,8 +306,8 @@ int main(int argc, char** argv) {
     wl_registry_add_listener(registry, &registry_listener, &g);
     wl_display_roundtrip(display);
     int code;
-    if (mode == "watch") {
-        code = watch(display, g, argv[2]);
+    if (mode == "watch" || mode == "overlay") {
+        code = watch(display, g, argv[2], mode == "overlay");
     } else {
         const auto n = [&](int i) { return static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10)); };
         code = point(display, g, n(2), n(3), n(4), n(5), argc == 7 && std::string(argv[6]) == "click");

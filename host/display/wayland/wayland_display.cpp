@@ -441,6 +441,8 @@ void WaylandDisplay::set_input_grab(bool grab) {
 // gives them all input; otherwise the input inhibitor sends all input to this client alone
 // and stops the compositor's own key bindings, while the overlay surfaces keep every window
 // and panel covered.
+// FIXME: under the inhibitor, an overlay surface another client made before ours stays above
+// ours (sway 1.7 draws that layer oldest on top); it gets no input, but it shows.
 void WaylandDisplay::hold_desktop() {
     if (m_lock_manager) {
         for (auto& o : m_outputs) uncover(*o);
