@@ -312,6 +312,11 @@ int main(int argc, char** argv) {
         const auto n = [&](int i) { return static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10)); };
         code = point(display, g, n(2), n(3), n(4), n(5), argc == 7 && std::string(argv[6]) == "click");
     }
+    for (wl_proxy* global : {reinterpret_cast<wl_proxy*>(g.compositor), reinterpret_cast<wl_proxy*>(g.shm),
+                             reinterpret_cast<wl_proxy*>(g.seat), reinterpret_cast<wl_proxy*>(g.wm_base),
+                             reinterpret_cast<wl_proxy*>(g.pointer_manager), reinterpret_cast<wl_proxy*>(g.layer_shell)})
+        if (global) wl_proxy_destroy(global);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return code;
 }

@@ -336,6 +336,9 @@ bool WaylandDisplay::read_events(int timeout_ms) {
         m_gone = true;
         return false;
     }
+    // What the events asked for goes out at once: a keyboard that has just appeared is asked
+    // for before its first key comes, which the compositor sends only to keyboards it has.
+    wl_display_flush(m_display);
     return true;
 }
 
