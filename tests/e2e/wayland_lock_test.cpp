@@ -6,6 +6,7 @@
 // falls back to SDL's ordinary windows and says so.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -304,6 +305,44 @@ TEST_F(WaylandLockTest, WithoutTheLockInputOnEitherOutputEndsIt) {
         EXPECT_EQ(*code, 0);
         EXPECT_EQ(saver->stderr_text(), "");
     }
+}
+
+// The mouse is on the desktop already as the saver starts: its entry onto the saver's surfaces
+// is no move, nor is a small one, nor one to the left from the second output onto the first;
+// one of more than 25 pixels to the right ends it. So the positions on both outputs are those
+// of one screen.
+TEST_F(WaylandLockTest, OnlyARealMoveOfTheMouseEndsIt) {
+    write_settings(m_windir.path(), false);
+    const std::string fifo = m_windir.path() + "/pointer";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto pointer = m_sway->start_client(WAYLAND_WITNESS, {"pointer", std::to_string(kDesktopWidth),
+                                                          std::to_string(kDesktopHeight), fifo});
+    ASSERT_TRUE(pointer);
+    int fd = -1;
+    ASSERT_TRUE(wait_until([&] { return (fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; }, kLimit))
+        << "the virtual pointer did not start";
+    const auto send = [&](const std::string& command) {
+        const std::string line = command + "\n";
+        ASSERT_EQ(write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        std::this_thread::sleep_for(300ms);
+    };
+    send("move 1000 300");  // on the second output
+
+    auto saver = start_saver();
+    ASSERT_TRUE(saver);
+    ASSERT_EQ(wait_until_covered(), "") << "stderr: " << saver->stderr_text();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(saver->running()) << "the mouse's entry ended the saver";
+    send("move 1010 310");
+    EXPECT_TRUE(saver->running()) << "a move of 10 pixels ended the saver";
+    send("move 790 300");
+    EXPECT_TRUE(saver->running()) << "a move to the left, onto the first output, ended the saver";
+    send("move 1040 300");
+    const std::optional<int> code = saver->wait_exit(kLimit);
+    close(fd);
+    ASSERT_TRUE(code.has_value()) << "a move of 40 pixels to the right did not end the saver";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(saver->stderr_text(), "");
 }
 
 // cage, a kiosk compositor, offers an input seat but no layer shell: the saver shows in SDL's

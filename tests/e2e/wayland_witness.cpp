@@ -11,6 +11,9 @@
 //   wayland-witness point X Y W H [click]
 //                                moves a virtual pointer to (X, Y) of the W x H desktop, and
 //                                with "click" presses and releases its left button there.
+//   wayland-witness pointer W H FIFO
+//                                keeps a virtual pointer on the seat and moves it as the lines
+//                                read from FIFO say ("move X Y", "click"), until its end.
 #include <wayland-client.h>
 
 #include <linux/input-event-codes.h>
@@ -156,6 +159,15 @@ wl_buffer* red_buffer(wl_shm* shm, int width, int height) {
 
 volatile sig_atomic_t g_stop = 0;
 
+// The pointer's button pressed and released where it is.
+void click(wl_display* display, zwlr_virtual_pointer_v1* pointer) {
+    zwlr_virtual_pointer_v1_button(pointer, 2, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    zwlr_virtual_pointer_v1_frame(pointer);
+    zwlr_virtual_pointer_v1_button(pointer, 3, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_frame(pointer);
+    wl_display_roundtrip(display);
+}
+
 int watch(wl_display* display, Globals& g, const std::string& file, bool overlay) {
     if (!g.compositor || !g.shm || !g.wm_base || !g.seat || (overlay && !g.layer_shell)) {
         std::fprintf(stderr, "wayland-witness: the compositor lacks a global it needs\n");
@@ -257,7 +269,7 @@ int watch(wl_display* display, Globals& g, const std::string& file, bool overlay
     return 0;
 }
 
-int point(wl_display* display, Globals& g, uint32_t x, uint32_t y, uint32_t width, uint32_t height, bool click) {
+int point(wl_display* display, Globals& g, uint32_t x, uint32_t y, uint32_t width, uint32_t height, bool click_there) {
     if (!g.pointer_manager) {
         std::fprintf(stderr, "wayland-witness: the compositor offers no virtual pointer\n");
         return 1;
@@ -274,15 +286,37 @@ int point(wl_display* display, Globals& g, uint32_t x, uint32_t y, uint32_t widt
     zwlr_virtual_pointer_v1_motion_absolute(pointer, 1, x, y, width, height);
     zwlr_virtual_pointer_v1_frame(pointer);
     wl_display_roundtrip(display);
-    if (click) {
+    if (click_there) {
         usleep(100 * 1000);
-        zwlr_virtual_pointer_v1_button(pointer, 2, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
-        zwlr_virtual_pointer_v1_frame(pointer);
-        zwlr_virtual_pointer_v1_button(pointer, 3, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
-        zwlr_virtual_pointer_v1_frame(pointer);
-        wl_display_roundtrip(display);
+        click(display, pointer);
     }
     usleep(200 * 1000);
+    zwlr_virtual_pointer_v1_destroy(pointer);
+    wl_display_roundtrip(display);
+    return 0;
+}
+
+int follow(wl_display* display, Globals& g, uint32_t width, uint32_t height, const char* fifo) {
+    if (!g.pointer_manager) {
+        std::fprintf(stderr, "wayland-witness: the compositor offers no virtual pointer\n");
+        return 1;
+    }
+    zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.pointer_manager, g.seat);
+    wl_display_roundtrip(display);
+    std::ifstream commands(fifo);
+    std::string word;
+    uint32_t time = 1;
+    while (commands >> word) {
+        if (word == "move") {
+            uint32_t x = 0, y = 0;
+            commands >> x >> y;
+            zwlr_virtual_pointer_v1_motion_absolute(pointer, time++, x, y, width, height);
+            zwlr_virtual_pointer_v1_frame(pointer);
+            wl_display_roundtrip(display);
+        } else if (word == "click") {
+            click(display, pointer);
+        }
+    }
     zwlr_virtual_pointer_v1_destroy(pointer);
     wl_display_roundtrip(display);
     return 0;
@@ -292,8 +326,9 @@ int point(wl_display* display, Globals& g, uint32_t x, uint32_t y, uint32_t widt
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!(((mode == "watch" || mode == "overlay") && argc == 3) || (mode == "point" && (argc == 6 || argc == 7)))) {
-        std::fprintf(stderr, "usage: wayland-witness watch FILE | overlay FILE | point X Y W H [click]\n");
+    if (!(((mode == "watch" || mode == "overlay") && argc == 3) || (mode == "point" && (argc == 6 || argc == 7)) ||
+          (mode == "pointer" && argc == 5))) {
+        std::fprintf(stderr, "usage: wayland-witness watch FILE | overlay FILE | point X Y W H [click] | pointer W H FIFO\n");
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -308,6 +343,9 @@ int main(int argc, char** argv) {
     int code;
     if (mode == "watch" || mode == "overlay") {
         code = watch(display, g, argv[2], mode == "overlay");
+    } else if (mode == "pointer") {
+        const auto n = [&](int i) { return static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10)); };
+        code = follow(display, g, n(2), n(3), argv[4]);
     } else {
         const auto n = [&](int i) { return static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10)); };
         code = point(display, g, n(2), n(3), n(4), n(5), argc == 7 && std::string(argv[6]) == "click");

@@ -297,10 +297,15 @@ bool WaylandDisplay::open(Presentation presentation, Size, std::string& error) {
     if (m_grab) hold_desktop();
     m_open = true;
     for (auto& o : m_outputs) cover(*o);
-    if (!wait_until_configured()) {
+    if (!wait_until_configured() || !roundtrip()) {
         error = "the Wayland compositor did not show the saver's surfaces";
         return false;
     }
+    // The cursor is where the mouse already is, as far as the compositor has said: it tells a
+    // client only as the pointer enters one of its surfaces, which the new ones have by now if
+    // the mouse is over them. Its entry is then no move.
+    for (const InputEvent& e : m_events)
+        if (e.kind == InputKind::MouseMove) m_cursor = {e.x, e.y};
     return true;
 }
 
