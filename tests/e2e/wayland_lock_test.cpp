@@ -307,6 +307,19 @@ TEST_F(WaylandLockTest, WithoutTheLockInputOnEitherOutputEndsIt) {
     }
 }
 
+// A saver whose compositor goes away ends, whatever its lock, as one does with its X server.
+TEST_F(WaylandLockTest, ItEndsWhenTheCompositorGoes) {
+    write_settings(m_windir.path(), true);
+    auto saver = start_saver();
+    ASSERT_TRUE(saver);
+    ASSERT_EQ(wait_until_covered(), "") << "stderr: " << saver->stderr_text();
+    m_keeper.reset();
+    m_sway.reset();
+    const std::optional<int> code = saver->wait_exit(kLimit);
+    ASSERT_TRUE(code.has_value()) << "the saver outlived its compositor";
+    EXPECT_EQ(*code, 0);
+}
+
 // The mouse is on the desktop already as the saver starts: its entry onto the saver's surfaces
 // is no move, nor is a small one, nor one to the left from the second output onto the first;
 // one of more than 25 pixels to the right ends it. So the positions on both outputs are those

@@ -450,12 +450,16 @@ void WaylandDisplay::set_input_grab(bool grab) {
 // ours (sway 1.7 draws that layer oldest on top); it gets no input, but it shows.
 void WaylandDisplay::hold_desktop() {
     if (m_lock_manager) {
-        for (auto& o : m_outputs) uncover(*o);
         m_session_locked = false;
         m_session_lock = ext_session_lock_manager_v1_lock(m_lock_manager);
         ext_session_lock_v1_add_listener(m_session_lock, &session_lock_listener, this);
         if (m_open) {
-            for (auto& o : m_outputs) cover(*o);
+            // The lock comes first, so that the desktop does not show while the layer
+            // surfaces make way for the lock's.
+            for (auto& o : m_outputs) {
+                uncover(*o);
+                cover(*o);
+            }
             wait_until_configured();
         }
         return;
@@ -492,7 +496,11 @@ void WaylandDisplay::lock_answered(bool locked) {
     // The compositor refused the lock (another one holds the session) or ended it: the
     // desktop is held through the input inhibitor where there is one.
     report("the Wayland compositor refused the session lock");
-    ext_session_lock_v1_destroy(m_session_lock);
+    if (m_session_locked)
+        ext_session_lock_v1_unlock_and_destroy(m_session_lock);
+    else
+        ext_session_lock_v1_destroy(m_session_lock);
+    m_session_locked = false;
     m_session_lock = nullptr;
     for (auto& o : m_outputs) uncover(*o);
     if (m_inhibit_manager && !m_inhibitor) m_inhibitor = zwlr_input_inhibit_manager_v1_get_inhibitor(m_inhibit_manager);
