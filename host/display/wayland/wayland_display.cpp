@@ -241,11 +241,9 @@ void WaylandDisplay::global_removed(uint32_t name) {
     for (auto it = m_outputs.begin(); it != m_outputs.end(); ++it) {
         Output& o = **it;
         if (o.name != name) continue;
-        if (m_pointer_output == &o) m_pointer_output = nullptr;
-        if (o.keyboard_focus) --m_focused_surfaces;
         uncover(o);
         if (o.xdg_output) zxdg_output_v1_destroy(o.xdg_output);
-        wl_output_release(o.output);
+        wl_output_destroy(o.output);
         m_outputs.erase(it);
         return;
     }
@@ -262,6 +260,7 @@ bool WaylandDisplay::roundtrip() {
 // The host's screen is the union of the outputs' logical rectangles, which the compositor
 // arranges as the desktop; the first output the compositor lists is the primary one.
 void WaylandDisplay::lay_out_screen() {
+    if (m_outputs.empty()) return;
     Rect all;
     for (auto& o : m_outputs) {
         if (!o->has_logical_size) {

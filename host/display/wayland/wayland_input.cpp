@@ -162,11 +162,10 @@ void WaylandDisplay::keyboard_left(wl_surface* surface) {
 void WaylandDisplay::check_focus() {
     if (!m_focus_check) return;
     m_focus_check = false;
-    if (m_focused_surfaces > 0 || !m_had_focus) return;
-    m_had_focus = false;
     // While the desktop is held no other client can have the keyboard; the compositor moved
     // it between our own surfaces, or the seat's keyboard is gone for a moment.
-    if (m_grab) return;
+    if (m_focused_surfaces > 0 || !m_had_focus || m_grab) return;
+    m_had_focus = false;
     push(InputEvent{.kind = InputKind::FocusLost});
 }
 
