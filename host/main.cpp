@@ -75,9 +75,12 @@ int main(int argc, char** argv) {
         host::Runtime runtime(*display, screen.presentation, screen.desktop);
         code = runtime.run_program(tail);
     }
+    const bool lost = display->lost();
     display.reset();
     // A program told to end by a signal ends through its usual close path, which gives 0;
     // the exit code says what ended it, as a shell reports a process a signal killed.
     if (const int signal = host::quit_signal()) return 128 + signal;
+    // So does a run whose display went away under it: a failure, not an unlock.
+    if (lost) return 1;
     return code & 0xFF;
 }

@@ -27,4 +27,16 @@ uint8_t ansi_of_unicode(char32_t c) {
     return 0;
 }
 
+char32_t single_utf8_char(const char* utf8) {
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8);
+    int length = u[0] < 0x80 ? 1 : (u[0] & 0xE0) == 0xC0 ? 2 : (u[0] & 0xF0) == 0xE0 ? 3 : (u[0] & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || u[0] == 0) return 0;
+    char32_t c = length == 1 ? u[0] : u[0] & (0x7Fu >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((u[i] & 0xC0) != 0x80) return 0;
+        c = c << 6 | (u[i] & 0x3Fu);
+    }
+    return u[length] == 0 ? c : 0;
+}
+
 }  // namespace host::text

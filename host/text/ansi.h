@@ -11,5 +11,8 @@ namespace host::text {
 char32_t unicode_of_ansi(uint8_t ansi);
 // The ANSI byte of a Unicode character, or 0 when the set does not have it.
 uint8_t ansi_of_unicode(char32_t c);
+// The one character the UTF-8 text `utf8` holds, or 0 when it holds none, more than one, or
+// is not UTF-8.
+char32_t single_utf8_char(const char* utf8);
 
 }  // namespace host::text

@@ -307,8 +307,9 @@ TEST_F(WaylandLockTest, WithoutTheLockInputOnEitherOutputEndsIt) {
     }
 }
 
-// A saver whose compositor goes away ends, whatever its lock, as one does with its X server.
-TEST_F(WaylandLockTest, ItEndsWhenTheCompositorGoes) {
+// A protected saver whose compositor goes away ends, as one does with its X server, but not
+// with 0, which is an unlock's; it says why on one line.
+TEST_F(WaylandLockTest, TheEndOfTheCompositorEndsAProtectedSaverButNotWithZero) {
     write_settings(m_windir.path(), true);
     auto saver = start_saver();
     ASSERT_TRUE(saver);
@@ -317,7 +318,8 @@ TEST_F(WaylandLockTest, ItEndsWhenTheCompositorGoes) {
     m_sway.reset();
     const std::optional<int> code = saver->wait_exit(kLimit);
     ASSERT_TRUE(code.has_value()) << "the saver outlived its compositor";
-    EXPECT_EQ(*code, 0);
+    EXPECT_NE(*code, 0) << "ended as an unlock would";
+    EXPECT_EQ(saver->stderr_text(), "vorn: the Wayland compositor has gone\n");
 }
 
 // The mouse is on the desktop already as the saver starts: its entry onto the saver's surfaces

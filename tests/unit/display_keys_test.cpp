@@ -90,4 +90,13 @@ TEST(DisplayKeys, TheAnsiSetMapsBothWays) {
     EXPECT_EQ(host::text::ansi_of_unicode(0x0100), 0);  // A with macron
 }
 
+TEST(DisplayKeys, TextOfOneCharacterIsDecoded) {
+    const struct {
+        const char* utf8;
+        char32_t c;
+    } cases[] = {{"a", 'a'}, {"\xC3\xA9", 0xE9}, {"\xE2\x82\xAC", 0x20AC}, {"\xF0\x9F\x98\x80", 0x1F600},
+                 {"", 0}, {"ab", 0}, {"\xC3", 0}, {"\xC3\x28", 0}, {"\xA9", 0}};
+    for (const auto& c : cases) EXPECT_EQ(host::text::single_utf8_char(c.utf8), c.c) << c.utf8;
+}
+
 }  // namespace

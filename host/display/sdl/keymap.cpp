@@ -59,6 +59,16 @@ uint8_t virtual_key(SDL_Keycode key) {
     return kUnknownKey;
 }
 
+uint8_t virtual_key_at(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return static_cast<uint8_t>('A' + (scancode - SDL_SCANCODE_A));
+    // SDL numbers the digit row 1..9 and then 0.
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<uint8_t>('1' + (scancode - SDL_SCANCODE_1));
+    if (scancode == SDL_SCANCODE_0) return '0';
+    return kUnknownKey;
+}
+
 char typed_char(SDL_Keycode key, uint16_t mod) {
     // A key chorded with Ctrl is an accelerator and types nothing here. With Alt it keeps its
     // character: TranslateMessage turns it into WM_SYSCHAR, which is how Alt+letter reaches a

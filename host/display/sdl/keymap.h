@@ -12,6 +12,10 @@ namespace host::sdl {
 // key still reaches the program (a saver must wake on any key at all).
 uint8_t virtual_key(SDL_Keycode key);
 
+// The virtual key of the key at `scancode` by its place on a US keyboard, for the letters and
+// the digits (a Cyrillic layout still has VK_A..VK_Z, on the same keys); 0xFF otherwise.
+uint8_t virtual_key_at(SDL_Scancode scancode);
+
 // The character a US keyboard types for `key` under the modifiers `mod`; 0 for none.
 char typed_char(SDL_Keycode key, uint16_t mod);
 

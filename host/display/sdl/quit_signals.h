@@ -10,11 +10,11 @@ namespace host {
 // started; a signal SDL does not handle is left as it is.
 void record_quit_signals();
 
-// For a display without SDL: notes SIGTERM and SIGINT itself, in place of their default
-// action, and writes a byte to `wake_fd` (a non-blocking pipe the display sleeps on) for each,
-// so that the display wakes and ends the program through its usual close path. A signal that
-// is ignored stays ignored.
-void catch_quit_signals(int wake_fd);
+// Where no SDL handles them: SIGTERM and SIGINT are noted, and interrupt the display's sleep,
+// instead of ending the process at once. With a `wake_fd` (a non-blocking pipe the display
+// sleeps on) each also writes a byte to it, so that a signal that comes just before the sleep
+// still ends it. An ignored signal stays ignored.
+void catch_quit_signals(int wake_fd = -1);
 
 // The first of those signals that arrived, or 0 when none did.
 int quit_signal();

@@ -12,6 +12,7 @@
 
 #include "host/display/sdl/keymap.h"
 #include "host/display/sdl/x11_keys.h"
+#include "host/text/ansi.h"
 #include "host/display/sdl/quit_signals.h"
 
 namespace host::sdl {
@@ -23,6 +24,22 @@ bool SdlDisplay::sleep_for_input(int timeout_ms) {
     if (poll(p, m_lock ? 2 : 1, timeout_ms) < 0 && errno != EINTR) return false;
     constexpr short gone = POLLERR | POLLHUP | POLLNVAL;
     return (p[0].revents & gone) == 0 && (p[1].revents & gone) == 0;
+}
+
+// SDL sends the text a key typed right after the key itself, in the ANSI set when it has it.
+uint8_t SdlDisplay::text_of_key(const SDL_Keysym& k) {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT) {
+        // No text comes for the control keys, nor for a dead key waiting for the next.
+        const char c = sdl::typed_char(k.sym, k.mod);
+        return c == '\b' || c == '\t' || c == '\r' || c == 27 ? static_cast<uint8_t>(c) : 0;
+    }
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    const char32_t c = text::single_utf8_char(next.text.text);
+    if (const uint8_t ansi = c ? text::ansi_of_unicode(c) : 0) return ansi;
+    // A character the ANSI set does not have is refused aloud, never dropped in silence.
+    bell();
+    return 0;
 }
 
 std::optional<InputEvent> SdlDisplay::lock_input() {
@@ -179,8 +196,10 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
         const SDL_Keysym& k = e.key.keysym;
         InputEvent event{.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp};
         event.vk = sdl::virtual_key(k.sym);
+        // A key whose layout types no Latin letter or digit is named by its place.
+        if (event.vk == 0xFF) event.vk = sdl::virtual_key_at(k.scancode);
         event.scan = static_cast<uint8_t>(k.scancode & 0xFF);
-        if (e.type == SDL_KEYDOWN) event.ch = sdl::typed_char(k.sym, k.mod);
+        if (e.type == SDL_KEYDOWN) event.ch = static_cast<char>(text_of_key(k));
         return event;
     }
     case SDL_WINDOWEVENT: return window_event(e.window);

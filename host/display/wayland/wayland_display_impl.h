@@ -69,6 +69,7 @@ public:
     void set_input_grab(bool grab) override;
     void bell() override {}  // a Wayland compositor has no bell to ring
     Clock& clock() override { return m_clock; }
+    bool lost() const override { return m_gone && m_open; }
 
     // Listeners' entry points.
     void global_added(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
@@ -106,6 +107,8 @@ private:
     // Reads what the compositor sent, waiting at most `timeout_ms` (-1: no limit); false when
     // the connection is gone.
     bool read_events(int timeout_ms);
+    // Why the connection is gone, for people.
+    std::string gone_reason() const;
     bool roundtrip();
     void push(const InputEvent& e);
     void check_focus();

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string>
 
+#include "host/diag.h"
 #include "host/display/xkb/keys.h"
 
 namespace host::wayland {
@@ -341,6 +343,15 @@ bool WaylandDisplay::read_events(int timeout_ms) {
     return true;
 }
 
+std::string WaylandDisplay::gone_reason() const {
+    if (wl_display_get_error(m_display) != EPROTO) return "the Wayland compositor has gone";
+    const wl_interface* interface = nullptr;
+    uint32_t id = 0;
+    const uint32_t code = wl_display_get_protocol_error(m_display, &interface, &id);
+    return std::string("the Wayland compositor refused a request on ") + (interface ? interface->name : "an object") +
+           " (error " + std::to_string(code) + ") and closed the connection";
+}
+
 std::optional<InputEvent> WaylandDisplay::wait_event(std::optional<uint64_t> deadline_ms) {
     bool looked = false;  // the connection has been read in this call
     for (;;) {
@@ -359,10 +370,12 @@ std::optional<InputEvent> WaylandDisplay::wait_event(std::optional<uint64_t> dea
         if (m_gone) {
             // The compositor has gone: the program is asked to end, and after that waits
             // only for its deadline.
-            if (!m_told_gone || !deadline_ms) {
+            if (!m_told_gone) {
                 m_told_gone = true;
+                report(gone_reason());
                 return InputEvent{.kind = InputKind::Quit};
             }
+            if (!deadline_ms) return InputEvent{.kind = InputKind::Quit};
             if (*deadline_ms > now) poll(nullptr, 0, static_cast<int>(std::min<uint64_t>(*deadline_ms - now, INT_MAX)));
             return std::nullopt;
         }

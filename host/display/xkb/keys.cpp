@@ -116,13 +116,8 @@ Typed Composer::press(uint32_t keysym, bool ctrl) {
         const xkb_keysym_t sym = xkb_compose_state_get_one_sym(compose);
         xkb_compose_state_reset(compose);
         c = sym != XKB_KEY_NoSymbol ? xkb_keysym_to_utf32(sym) : 0;
-        if (!c) {
-            // A sequence that gives a string, not a keysym: its first character, if it is alone.
-            const auto* u = reinterpret_cast<const unsigned char*>(utf8);
-            if (u[0] < 0x80) c = u[0] && !u[1] ? u[0] : 0;
-            else if ((u[0] & 0xE0) == 0xC0 && !u[2]) c = (u[0] & 0x1Fu) << 6 | (u[1] & 0x3Fu);
-            else if ((u[0] & 0xF0) == 0xE0 && !u[3]) c = (u[0] & 0x0Fu) << 12 | (u[1] & 0x3Fu) << 6 | (u[2] & 0x3Fu);
-        }
+        // A sequence that gives a string, not a keysym: its character, if it is one alone.
+        if (!c) c = text::single_utf8_char(utf8);
         break;
     }
     case XKB_COMPOSE_NOTHING: c = xkb_keysym_to_utf32(keysym); break;
