@@ -307,6 +307,22 @@ TEST_F(WaylandLockTest, WithoutTheLockInputOnEitherOutputEndsIt) {
     }
 }
 
+// SIGTERM and SIGINT end a protected saver at once, with 128 plus the signal's number.
+TEST_F(WaylandLockTest, ASignalEndsAProtectedSaverWithItsNumberInTheExitCode) {
+    write_settings(m_windir.path(), true);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        auto saver = start_saver();
+        ASSERT_TRUE(saver);
+        ASSERT_EQ(wait_until_covered(), "") << "stderr: " << saver->stderr_text();
+        saver->send_signal(signal);
+        const std::optional<int> code = saver->wait_exit(kLimit);
+        ASSERT_TRUE(code.has_value()) << "the signal did not end it";
+        EXPECT_EQ(*code, 128 + signal);
+        EXPECT_EQ(saver->stderr_text(), "");
+    }
+}
+
 // A protected saver whose compositor goes away ends, as one does with its X server, but not
 // with 0, which is an unlock's; it says why on one line.
 TEST_F(WaylandLockTest, TheEndOfTheCompositorEndsAProtectedSaverButNotWithZero) {
