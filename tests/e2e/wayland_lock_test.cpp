@@ -278,6 +278,31 @@ TEST_F(WaylandLockTest, EveryKeyOfEveryVirtualKeyboardTypesItsAnsiCharacter) {
     }
 }
 
+// A key held down types again and again, at the rate the compositor gives (sway's default:
+// after 600 ms, 25 a second): "x" held for more than a second is not the password "x".
+TEST_F(WaylandLockTest, AHeldKeyRepeats) {
+    write_settings(m_windir.path(), true, "x");
+    auto saver = start_saver();
+    ASSERT_TRUE(saver);
+    ASSERT_EQ(wait_until_covered(), "") << "stderr: " << saver->stderr_text();
+    ASSERT_TRUE(m_sway->tap_key("space"));
+    ASSERT_TRUE(dialog_up()) << "stderr: " << saver->stderr_text();
+    ASSERT_EQ(m_sway->run_client("wtype", {"-P", "x", "-s", "1200", "-p", "x"}), 0);
+    ASSERT_TRUE(m_sway->tap_key("Return"));
+    // The box said no: the password dialog's caption is grey behind the message box.
+    ASSERT_TRUE(wait_until([&] { return m_sway->capture("HEADLESS-1").at(kCaptionX, kCaptionY) != kNavy; }, kLimit));
+    save("held-key");
+    EXPECT_TRUE(saver->running()) << "the held key typed only one x";
+    // Once the message is gone, the box is empty, and "x" typed once opens the saver.
+    ASSERT_TRUE(m_sway->tap_key("Return"));
+    ASSERT_TRUE(dialog_up());
+    ASSERT_TRUE(m_sway->type("x"));
+    ASSERT_TRUE(m_sway->tap_key("Return"));
+    const std::optional<int> code = saver->wait_exit(kLimit);
+    ASSERT_TRUE(code.has_value()) << "the password typed once did not unlock";
+    EXPECT_EQ(*code, 0);
+}
+
 // Without the lock the saver holds nothing, and a key, a click or a move of the mouse on
 // either output ends it.
 TEST_F(WaylandLockTest, WithoutTheLockInputOnEitherOutputEndsIt) {
