@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/diag.h"
 #include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/sdl_display.h"
 #include "host/display/wayland/wayland_display.h"
+#include "host/display/x11/window_display.h"
+#include "host/framework_request.h"
 #include "host/runtime.h"
 
 namespace {
@@ -63,24 +66,29 @@ std::unique_ptr<host::Display> make_display(host::Presentation presentation) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) tail += ' ';
-        tail += argv[i];
+    // A saver ends on SIGTERM and SIGINT however it was started.
+    host::restore_quit_signals();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto framework = host::framework_request(args, std::getenv("XSCREENSAVER_WINDOW"), error);
+    if (!error.empty()) {
+        host::report(error);
+        return 1;
     }
-    ScreenSetting screen = screen_setting(tail);
-    auto display = make_display(screen.presentation);
+    std::string tail;
+    for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
+    // A framework's saver runs as the Windows desktop starts a screen saver, in its window.
+    if (framework) tail = "/s";
+    ScreenSetting screen = framework ? ScreenSetting{host::Presentation::InWindow} : screen_setting(tail);
+    auto display = framework ? host::make_x11_window_display(framework->window) : make_display(screen.presentation);
     int code;
     {
         host::Runtime runtime(*display, screen.presentation, screen.desktop);
         code = runtime.run_program(tail);
     }
-    const bool lost = display->lost();
     display.reset();
     // A program told to end by a signal ends through its usual close path, which gives 0;
     // the exit code says what ended it, as a shell reports a process a signal killed.
     if (const int signal = host::quit_signal()) return 128 + signal;
-    // So does a run whose display went away under it: a failure, not an unlock.
-    if (lost) return 1;
     return code & 0xFF;
 }

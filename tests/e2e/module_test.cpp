@@ -72,7 +72,9 @@ TEST(ModuleName, ARenamedOrLinkedCopySharesTheSettingsAndTheLock) {
         std::optional<int> second = original->wait_exit(kLimit);
         ASSERT_TRUE(second.has_value()) << "the original ran beside the copy";
         EXPECT_EQ(*second, 1);
-        EXPECT_EQ(original->stderr_text(), "");
+        // The lock it names is the module's, whatever the file the copy runs from is called.
+        EXPECT_EQ(original->stderr_text(),
+                  "vorn: ended: another instance is running and holds " + (config / "vorn" / "vorn.lck").string() + "\n");
 
         // The copy read the module's CONTROL.INI: the lock is on, with its password.
         x->tap_key("a");
