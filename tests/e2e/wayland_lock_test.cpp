@@ -363,6 +363,41 @@ TEST_F(WaylandLockTest, TheEndOfTheCompositorEndsAProtectedSaverButNotWithZero) 
     EXPECT_EQ(saver->stderr_text(), "vorn: the Wayland compositor has gone\n");
 }
 
+// The compositor lends its input inhibitor to one client at a time: a second protected saver
+// (of another Windows directory, so that the instance lock lets it start) is refused it, and
+// ends with one line and 1, while the first holds on and still opens to its password.
+TEST_F(WaylandLockTest, ASecondLockWhileOneHoldsTheDesktopEndsWithOneLine) {
+    write_settings(m_windir.path(), true);
+    auto first = start_saver();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(wait_until_covered(), "") << "stderr: " << first->stderr_text();
+
+    ScratchDir other;
+    write_settings(other.path(), true);
+    Environment env = saver_environment();
+    env["WIN16_WINDIR"] = other.path();
+    env["XDG_CONFIG_HOME"] = other.path() + "/config";
+    std::string error;
+    auto second = ChildProcess::spawn(VORN_EXE, {"/s"}, env, other.path() + "/stderr", error);
+    ASSERT_TRUE(second) << error;
+    const std::optional<int> refused = second->wait_exit(kLimit);
+    ASSERT_TRUE(refused.has_value()) << "the second saver still runs";
+    EXPECT_EQ(*refused, 1);
+    const std::string err = second->stderr_text();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("zwlr_input_inhibit_manager_v1"), std::string::npos) << err;
+
+    EXPECT_EQ(covered_mismatch(), "");
+    ASSERT_TRUE(m_sway->tap_key("space"));
+    ASSERT_TRUE(dialog_up()) << "stderr: " << first->stderr_text();
+    ASSERT_TRUE(m_sway->type("secret"));
+    ASSERT_TRUE(m_sway->tap_key("Return"));
+    const std::optional<int> code = first->wait_exit(kLimit);
+    ASSERT_TRUE(code.has_value()) << "the first saver did not open to its password";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(first->stderr_text(), "");
+}
+
 // The mouse is on the desktop already as the saver starts: its entry onto the saver's surfaces
 // is no move, nor is a small one, nor one to the left from the second output onto the first;
 // one of more than 25 pixels to the right ends it. So the positions on both outputs are those

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -283,6 +284,9 @@ bool WaylandDisplay::open(Presentation presentation, Size, std::string& error) {
         error = "the Wayland display shows only the real screen";
         return false;
     }
+    // The display says for itself, on one line, why the compositor closed the connection;
+    // libwayland's own words for it would be a second.
+    wl_log_set_handler_client([](const char*, va_list) {});
     lay_out_screen();
     if (m_screen.width <= 0 || m_screen.height <= 0) {
         error = "the Wayland compositor shows no output";
@@ -297,7 +301,7 @@ bool WaylandDisplay::open(Presentation presentation, Size, std::string& error) {
     m_open = true;
     for (auto& o : m_outputs) cover(*o);
     if (!wait_until_configured() || !roundtrip()) {
-        error = "the Wayland compositor did not show the saver's surfaces";
+        error = m_gone ? gone_reason() : "the Wayland compositor did not show the saver's surfaces";
         return false;
     }
     // The cursor is where the mouse already is, as far as the compositor has said: it tells a
