@@ -7,7 +7,7 @@ namespace host::wayland {
 
 namespace {
 
-constexpr size_t kMaxStale = 8;
+constexpr size_t kMaxRects = 8;
 
 const wl_buffer_listener buffer_listener = {
     .release = [](void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->set_released(); },
@@ -42,7 +42,7 @@ bool ShmBuffer::create(wl_shm* shm, int width, int height, bool alpha) {
     m_width = width;
     m_height = height;
     m_busy = false;
-    m_stale.reserve(kMaxStale);
+    m_stale.reserve(kMaxRects);
     m_stale.clear();
     return true;
 }
@@ -58,18 +58,17 @@ void ShmBuffer::reset() {
     m_stale.clear();
 }
 
-void ShmBuffer::add_stale(const Rect& r) {
+void add_rect(std::vector<Rect>& rects, const Rect& r) {
     if (r.empty()) return;
-    for (Rect& s : m_stale) {
+    for (const Rect& s : rects)
         if (s.intersect(r) == r) return;
-    }
-    if (m_stale.size() < kMaxStale) {
-        m_stale.push_back(r);
+    if (rects.size() < kMaxRects) {
+        rects.push_back(r);
         return;
     }
     Rect all = r;
-    for (const Rect& s : m_stale) all = all.unite(s);
-    m_stale.assign(1, all);
+    for (const Rect& s : rects) all = all.unite(s);
+    rects.assign(1, all);
 }
 
 }  // namespace host::wayland

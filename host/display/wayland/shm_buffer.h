@@ -12,6 +12,10 @@
 
 namespace host::wayland {
 
+// Adds `r` to a short list of rectangles: a few at most, merged into one beyond that, so that
+// a list reserved once costs no allocation while the display runs.
+void add_rect(std::vector<Rect>& rects, const Rect& r);
+
 class ShmBuffer {
 public:
     ShmBuffer() = default;
@@ -35,10 +39,9 @@ public:
     void set_released() { m_busy = false; }
 
     // The parts of the screen that changed since this buffer was last brought up to date, in
-    // the buffer's own coordinates; a few rectangles at most, merged into one beyond that, so
-    // that keeping them costs no allocation once running.
+    // the buffer's own coordinates.
     std::vector<Rect>& stale() { return m_stale; }
-    void add_stale(const Rect& r);
+    void add_stale(const Rect& r) { add_rect(m_stale, r); }
 
 private:
     wl_buffer* m_buffer = nullptr;

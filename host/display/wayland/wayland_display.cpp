@@ -340,6 +340,7 @@ void WaylandDisplay::uncover(Output& o) {
     o.lock_surface = nullptr;
     o.surface = nullptr;
     o.configured = false;
+    o.missed.clear();
     for (ShmBuffer& b : o.buffers) b.reset();
 }
 
@@ -364,6 +365,8 @@ void WaylandDisplay::surface_configured(Output& o, uint32_t serial, int width, i
     o.width = width;
     o.height = height;
     o.configured = true;
+    o.missed.reserve(8);
+    o.missed.clear();
     // Buffers of the new size, the first of them shown at once with the screen's part.
     for (ShmBuffer& b : o.buffers)
         if (!b.create(m_shm, width, height)) {
@@ -380,14 +383,16 @@ void WaylandDisplay::surface_closed(Output& o) {
 }
 
 ShmBuffer* WaylandDisplay::free_buffer(Output& o) {
-    for (;;) {
+    // Both are the compositor's still: it gives the older back once it has taken in the newer.
+    // It is waited for a while, not for ever: a present that finds none leaves its work to the
+    // next.
+    for (int tries = 0; tries < 10; ++tries) {
         for (ShmBuffer& b : o.buffers)
             if (b.buffer() && !b.busy()) return &b;
-        // Both are on the screen still: the compositor gives one back once it has taken in the
-        // newer, which it does at its next frame.
-        if (m_gone || !read_events(100)) return nullptr;
+        if (m_gone || !read_events(20)) return nullptr;
         if (!o.surface || !o.configured) return nullptr;
     }
+    return nullptr;
 }
 
 // Copies what changed into a free buffer, together with what that buffer missed while the
@@ -397,7 +402,13 @@ void WaylandDisplay::show(Output& o, std::span<const Rect> changed, bool whole) 
     const Rect shown = Rect::from_size(o.area.left, o.area.top, std::min(o.area.width(), o.width),
                                        std::min(o.area.height(), o.height));
     ShmBuffer* b = free_buffer(o);
-    if (!b) return;
+    if (!b) {
+        for (const Rect& r : changed) add_rect(o.missed, r.intersect(shown).offset(-o.area.left, -o.area.top));
+        if (whole) add_rect(o.missed, Rect::from_size(0, 0, o.width, o.height));
+        for (ShmBuffer& each : o.buffers)
+            for (const Rect& r : o.missed) each.add_stale(r);
+        return;
+    }
     ShmBuffer& other = &o.buffers[0] == b ? o.buffers[1] : o.buffers[0];
     const auto copy = [&](const Rect& local) {
         const Rect c = local.intersect(Rect::from_size(0, 0, shown.width(), shown.height()));
@@ -407,7 +418,9 @@ void WaylandDisplay::show(Output& o, std::span<const Rect> changed, bool whole) 
     };
     for (const Rect& r : b->stale()) copy(r);
     b->stale().clear();
-    bool damaged = false;
+    bool damaged = !o.missed.empty();
+    for (const Rect& r : o.missed) wl_surface_damage_buffer(o.surface, r.left, r.top, r.width(), r.height());
+    o.missed.clear();
     for (const Rect& r : changed) {
         const Rect c = r.intersect(shown);
         if (c.empty()) continue;

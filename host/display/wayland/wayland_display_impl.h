@@ -47,6 +47,9 @@ struct Output {
     int height = 0;
     bool configured = false;
     ShmBuffer buffers[2];
+    // What changed while neither buffer was free (the compositor held both): shown, and
+    // damaged, with the next present.
+    std::vector<Rect> missed;
     bool keyboard_focus = false;
 };
 
