@@ -108,7 +108,7 @@ protected:
         std::string error;
         // A binding with a modifier and one of a plain key; neither key types a character, so
         // that what reaches the dialog leaves the password box as it was.
-        m_sway = Sway::start({{800, 600}, {640, 480}}, error, "bindsym Mod4+F10 exec touch " + bound("logo-f10") +
+        m_sway = Sway::start({{800, 600}, {640, 480}}, error, Xwayland::Off, "bindsym Mod4+F10 exec touch " + bound("logo-f10") +
                                                                   "\nbindsym F9 exec touch " + bound("f9"));
         ASSERT_TRUE(m_sway) << error;
         // The seat keeps a keyboard throughout, as a desk does: every run of wtype then gives it
