@@ -22,24 +22,15 @@
 #include "tests/e2e/grab_stealer.h"
 #include "tests/e2e/other_client.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kLimit = 10s;
 constexpr const char* kOpenbox = "/usr/bin/openbox";
-constexpr uint32_t kNavy = rgb(0, 0, 128);
-constexpr uint32_t kWhite = rgb(255, 255, 255);
-constexpr uint32_t kRed = rgb(255, 0, 0);
 // A point of the password dialog's caption bar (the dialog is at 144, 110 dialog units of
 // 6 x 13 pixels from the screen's corner).
 constexpr int kCaptionX = 240, kCaptionY = 165;

@@ -12,22 +12,13 @@
 #include "config/config.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kLimit = 10s;
-constexpr uint32_t kNavy = rgb(0, 0, 128);
-constexpr uint32_t kWhite = rgb(255, 255, 255);
 
 // Places on setup's 640x480 desktop: the configuration dialog is at 8, 28 dialog units of
 // 8 x 16 pixels from its corner, the change-password dialog at 14, 27 units of 6 x 13 from
@@ -197,7 +188,6 @@ TEST_F(SetupTest, APersonSetsSpeedLockAndPasswordAndTheSaverThenAsksForIt) {
     EXPECT_EQ(*code, 0) << "stderr: " << saver->stderr_text();
 }
 
-
 struct LayoutCase {
     int row;
     const char* layout;
@@ -206,7 +196,6 @@ struct LayoutCase {
     const char* typed;  // the characters the keys type, in the ANSI set
     bool bell;          // a key typed a character the ANSI set does not have
 };
-
 
 // The characters of the user's layout reach the password fields as Windows-1252: shifted
 // symbols by the layout, letters outside ASCII, dead keys and compose sequences; a character

@@ -17,21 +17,15 @@
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/other_client.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kLimit = 15s;
-constexpr uint32_t kWhite = rgb(255, 255, 255);
+constexpr auto kDaemonLimit = 15s;
 constexpr uid_t kNobody = 65534;
 
 class XScreenSaverTest : public ::testing::Test {
@@ -45,7 +39,7 @@ protected:
         auto xhost = ChildProcess::spawn(find_program("xhost"), {"+local:"}, display_environment(),
                                          m_home.path() + "/xhost.stderr", error);
         ASSERT_TRUE(xhost) << error;
-        ASSERT_EQ(xhost->wait_exit(kLimit), 0);
+        ASSERT_EQ(xhost->wait_exit(kDaemonLimit), 0);
     }
 
     Environment display_environment() const {
@@ -69,7 +63,7 @@ protected:
 
     int command(const std::string& what) {
         auto c = as_user("xscreensaver-command", {what}, "command.stderr");
-        const std::optional<int> code = c ? c->wait_exit(kLimit) : std::nullopt;
+        const std::optional<int> code = c ? c->wait_exit(kDaemonLimit) : std::nullopt;
         return code ? *code : -1;
     }
 
@@ -91,7 +85,7 @@ protected:
         }
         m_daemon = as_user("xscreensaver", {"-no-splash", "-verbose"}, "daemon.log");
         ASSERT_TRUE(m_daemon);
-        ASSERT_TRUE(wait_until([&] { return command("-version") == 0; }, kLimit, 200ms))
+        ASSERT_TRUE(wait_until([&] { return command("-version") == 0; }, kDaemonLimit, 200ms))
             << "the daemon did not come up: " << read_file(m_home.path() + "/daemon.log");
     }
 
@@ -121,7 +115,7 @@ protected:
             const Image shot = m_x->capture();
             const uint32_t bottom = shot.at(5, shot.height - 1);
             return bottom != kWhite && bottom != 0 && shot.at(shot.width - 5, shot.height - 1) == bottom;
-        }, kLimit);
+        }, kDaemonLimit);
     }
 
     void save(const std::string& name) { EXPECT_TRUE(write_png(output_path(name + ".png"), m_x->capture())); }
@@ -141,7 +135,7 @@ TEST_F(XScreenSaverTest, TheDaemonBringsTheBandsUpAndEndsVornWithNothingLeft) {
     ASSERT_TRUE(up) << "no bands; the daemon said: " << read_file(m_home.path() + "/daemon.log");
     EXPECT_EQ(vorn_processes(), 1);
     ASSERT_EQ(command("-deactivate"), 0);
-    EXPECT_TRUE(wait_until([&] { return vorn_processes() == 0; }, kLimit)) << "Vorn still runs after -deactivate";
+    EXPECT_TRUE(wait_until([&] { return vorn_processes() == 0; }, kDaemonLimit)) << "Vorn still runs after -deactivate";
 }
 
 TEST_F(XScreenSaverTest, TheDaemonsOwnLockHoldsOverVorn) {
