@@ -258,6 +258,21 @@ void mouse(Runtime& rt, HWND hwnd, UINT msg, LPARAM lParam) {
     }
 }
 
+// Where the caret stands: a pixel wide (times the display's scale), one line high; empty when
+// it falls past the right edge.
+Rect caret_box(Runtime& rt, HWND hwnd, const EditState& s) {
+    const text::Font* font = control::font_of(rt, hwnd);
+    if (!font) return {};
+    const Rect area = text_area(hwnd);
+    const int line = font->metrics().height;
+    const int top = area.top + std::max(0, (area.height() - line) / 2);
+    const std::string view = shown(s).substr(std::min<size_t>(s.scroll, s.text.size()));
+    const int i = std::clamp(s.caret - s.scroll, 0, static_cast<int>(view.size()));
+    const int x = area.left + width_of(font, s, std::string_view(view).substr(0, i));
+    if (x >= area.right) return {};
+    return {x, top, x + metric::scale(), std::min(area.bottom, top + line)};
+}
+
 void paint(Runtime& rt, HWND hwnd) {
     Window* w = rt.windows().get(hwnd);
     EditState* s = state(rt, hwnd);
@@ -291,12 +306,8 @@ void paint(Runtime& rt, HWND hwnd) {
             draw_shown(c, font, *s, sel, part, flags, look::sys(COLOR_HIGHLIGHTTEXT));
         }
     }
-    if (s->focused && s->caret_on) {
-        int x = x_of(s->caret);
-        // A pixel wide, times the display's scale.
-        if (x < area.right)
-            c.fill({x, line_box.top, x + metric::scale(), line_box.bottom}, look::sys(COLOR_WINDOWTEXT));
-    }
+    if (s->focused && s->caret_on)
+        if (const Rect caret = caret_box(rt, hwnd, *s); !caret.empty()) c.fill(caret, look::sys(COLOR_WINDOWTEXT));
 }
 
 LRESULT set_text(Runtime& rt, HWND hwnd, EditState& s, LPARAM lParam) {
@@ -374,8 +385,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_TIMER:
         if (wParam == caret_timer) {
+            // Only the caret's place is painted again, and presented: the rest is unchanged.
             s->caret_on = !s->caret_on;
-            control::invalidate(hwnd);
+            if (const Rect caret = caret_box(rt, hwnd, *s); !caret.empty()) {
+                const RECT r{static_cast<int16_t>(caret.left), static_cast<int16_t>(caret.top),
+                             static_cast<int16_t>(caret.right), static_cast<int16_t>(caret.bottom)};
+                InvalidateRect(hwnd, &r, FALSE);
+            }
         }
         return 0;
     case WM_KEYDOWN:
