@@ -256,7 +256,7 @@ std::optional<FontFile> find_font_file(const FontRequest& request, std::string& 
         if (!answer.file) error = answer.error;
         return answer.file;
     }
-    const auto lib = open_fontconfig_library(error);
+    const FontconfigLibrary* lib = fontconfig_library(error);
     if (!lib) return std::nullopt;
     const FontconfigLibrary& t = *lib;
     FcConfig* config = t.fc_init_load_config_and_fonts();
@@ -277,7 +277,7 @@ std::optional<FontFile> find_font_file(const FontRequest& request, std::string& 
 
 std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest& request, std::string& error,
                                          int* pixel_size) {
-    const auto lib = open_ttf_library(error);
+    const TtfLibrary* lib = ttf_library(error);
     if (!lib) return nullptr;
     const TtfLibrary& t = *lib;
     if (t.ttf_init() != 0) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <memory>
 #include <string>
 
 namespace host::text {
@@ -13,6 +14,7 @@ namespace {
 constexpr const char* kTtfLibrary = "libSDL2_ttf-2.0.so.0";
 constexpr const char* kFontconfigLibrary = "libfontconfig.so.1";
 
+// Kept open for the rest of the run.
 void* open_library(const char* file, std::string& error) {
     void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
@@ -28,21 +30,18 @@ void find(void* library, const char* file, const char* name, Pointer& to, std::s
     if (!to && error.empty()) error = std::string("the text libraries cannot be used: ") + file + " has no " + name;
 }
 
-}  // namespace
-
 template <typename Calls>
-OpenLibrary<Calls>::~OpenLibrary() {
-    if (handle) dlclose(handle);
-}
+struct Loaded {
+    std::unique_ptr<Calls> calls;  // null when the library cannot be used
+    std::string error;
+};
 
-std::unique_ptr<OpenLibrary<TtfLibrary>> open_ttf_library(std::string& error) {
-    auto c = std::make_unique<OpenLibrary<TtfLibrary>>();
-    std::string e;
-    void* ttf = c->handle = open_library(kTtfLibrary, e);
-    if (!ttf) {
-        error = e;
-        return nullptr;
-    }
+Loaded<TtfLibrary> load_ttf() {
+    Loaded<TtfLibrary> l;
+    std::string& e = l.error;
+    void* ttf = open_library(kTtfLibrary, e);
+    if (!ttf) return l;
+    auto c = std::make_unique<TtfLibrary>();
     find(ttf, kTtfLibrary, "TTF_Init", c->ttf_init, e);
     find(ttf, kTtfLibrary, "TTF_Quit", c->ttf_quit, e);
     find(ttf, kTtfLibrary, "TTF_OpenFontIndex", c->ttf_open_font_index, e);
@@ -55,21 +54,16 @@ std::unique_ptr<OpenLibrary<TtfLibrary>> open_ttf_library(std::string& error) {
     find(ttf, kTtfLibrary, "TTF_FontAscent", c->ttf_font_ascent, e);
     find(ttf, kTtfLibrary, "TTF_GlyphMetrics32", c->ttf_glyph_metrics32, e);
     find(ttf, kTtfLibrary, "TTF_RenderGlyph32_Solid", c->ttf_render_glyph32_solid, e);
-    if (!e.empty()) {
-        error = e;
-        return nullptr;
-    }
-    return c;
+    if (e.empty()) l.calls = std::move(c);
+    return l;
 }
 
-std::unique_ptr<OpenLibrary<FontconfigLibrary>> open_fontconfig_library(std::string& error) {
-    auto c = std::make_unique<OpenLibrary<FontconfigLibrary>>();
-    std::string e;
-    void* fc = c->handle = open_library(kFontconfigLibrary, e);
-    if (!fc) {
-        error = e;
-        return nullptr;
-    }
+Loaded<FontconfigLibrary> load_fontconfig() {
+    Loaded<FontconfigLibrary> l;
+    std::string& e = l.error;
+    void* fc = open_library(kFontconfigLibrary, e);
+    if (!fc) return l;
+    auto c = std::make_unique<FontconfigLibrary>();
     find(fc, kFontconfigLibrary, "FcInitLoadConfigAndFonts", c->fc_init_load_config_and_fonts, e);
     find(fc, kFontconfigLibrary, "FcConfigDestroy", c->fc_config_destroy, e);
     find(fc, kFontconfigLibrary, "FcConfigSubstitute", c->fc_config_substitute, e);
@@ -84,14 +78,26 @@ std::unique_ptr<OpenLibrary<FontconfigLibrary>> open_fontconfig_library(std::str
     find(fc, kFontconfigLibrary, "FcPatternGetInteger", c->fc_pattern_get_integer, e);
     find(fc, kFontconfigLibrary, "FcPatternGetBool", c->fc_pattern_get_bool, e);
     find(fc, kFontconfigLibrary, "FcStrCmpIgnoreCase", c->fc_str_cmp_ignore_case, e);
-    if (!e.empty()) {
-        error = e;
-        return nullptr;
-    }
-    return c;
+    if (e.empty()) l.calls = std::move(c);
+    return l;
 }
 
-template struct OpenLibrary<TtfLibrary>;
-template struct OpenLibrary<FontconfigLibrary>;
+template <typename Calls>
+const Calls* ready(const Loaded<Calls>& loaded, std::string& error) {
+    if (!loaded.calls) error = loaded.error;
+    return loaded.calls.get();
+}
+
+}  // namespace
+
+const TtfLibrary* ttf_library(std::string& error) {
+    static const Loaded<TtfLibrary> loaded = load_ttf();
+    return ready(loaded, error);
+}
+
+const FontconfigLibrary* fontconfig_library(std::string& error) {
+    static const Loaded<FontconfigLibrary> loaded = load_fontconfig();
+    return ready(loaded, error);
+}
 
 }  // namespace host::text

@@ -2,15 +2,15 @@
 // program starts: a saver that never shows a dialog never draws a letter, and the dozen
 // libraries behind them (FreeType, HarfBuzz, GLib and theirs) cost start-up time and memory.
 // The calls the font loader makes are pointers filled from the libraries found then. Each is
-// loaded only while it is used: fontconfig while a font's file is found, SDL_ttf while its
-// glyphs are made (a font keeps only its masks); so fontconfig's lists of fonts are given back
-// before SDL_ttf's libraries come, and neither stays once the dialogs' fonts are made.
+// loaded when its first call is needed: fontconfig to find a font's file, SDL_ttf to make its
+// glyphs, so that fontconfig's lists of fonts are given back before SDL_ttf's libraries come.
+// Both stay for the rest of the run: neither can be unloaded without leaving behind what it
+// allocated for itself.
 #pragma once
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <memory>
 #include <string>
 
 namespace host::text {
@@ -47,14 +47,9 @@ struct FontconfigLibrary {
     decltype(&FcStrCmpIgnoreCase) fc_str_cmp_ignore_case;
 };
 
-// A library, open as long as the pointer lives; nullptr with a reason for people when it or
-// one of its calls cannot be found.
-template <typename Calls>
-struct OpenLibrary : Calls {
-    void* handle = nullptr;
-    ~OpenLibrary();
-};
-std::unique_ptr<OpenLibrary<TtfLibrary>> open_ttf_library(std::string& error);
-std::unique_ptr<OpenLibrary<FontconfigLibrary>> open_fontconfig_library(std::string& error);
+// A library, loaded on the first call; nullptr with a reason for people when it or one of its
+// calls cannot be found (then on every call).
+const TtfLibrary* ttf_library(std::string& error);
+const FontconfigLibrary* fontconfig_library(std::string& error);
 
 }  // namespace host::text
