@@ -101,8 +101,8 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
         return 0;
     }
     Window* parent_now = child ? get(parent) : nullptr;
-    if (Window* win = get(hwnd); win && (!child || parent_now)) {
-        Rect c = win->client;
+    if (Window* made = get(hwnd); made && (!child || parent_now)) {
+        Rect c = made->client;
         Rect origin = parent_now ? parent_now->client : Rect{};
         send(hwnd, WM_SIZE, 0, MAKELPARAM(c.width(), c.height()));
         send(hwnd, WM_MOVE, 0, MAKELPARAM(c.left - origin.left, c.top - origin.top));

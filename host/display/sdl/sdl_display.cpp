@@ -189,7 +189,7 @@ bool SdlDisplay::attach_surfaces(std::string& error) {
         SDL_FillRect(o.surface, nullptr, 0);
     }
     m_direct = m_outputs.size() == 1 && surface_fits(m_outputs.front());
-    if (!m_direct) m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
+    if (!m_direct) m_shadow.assign(pixel_count(m_screen.width, m_screen.height), 0u);
     return true;
 }
 
@@ -206,7 +206,7 @@ bool SdlDisplay::share_with_x_server() {
     if (!m_shared) return false;
     for (size_t i = 0; i < m_outputs.size(); ++i) m_outputs[i].x11_window = windows[i];
     // A new screen starts black, as the Windows screen does before anything is painted.
-    for (int y = 0; y < m_screen.height; ++y) std::fill_n(m_shared->pixels() + static_cast<size_t>(y) * m_shared->pitch(), m_screen.width, 0u);
+    for (int y = 0; y < m_screen.height; ++y) std::fill_n(m_shared->pixels() + pixel_offset(0, y, m_shared->pitch()), m_screen.width, 0u);
     return true;
 #else
     return false;
@@ -229,7 +229,7 @@ void SdlDisplay::replace_surface(Output& o) {
     // The new surface does not match the screen (a window manager made the window smaller, or
     // another format): from now on the host draws into a framebuffer of our own.
     m_direct = false;
-    m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
+    m_shadow.assign(pixel_count(m_screen.width, m_screen.height), 0u);
 }
 
 Surface SdlDisplay::surface() {
