@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/gdi/paint.h"
+#include "host/draw/paint.h"
 #include "host/geometry.h"
 #include "host/handles.h"
 #include "host/win16.h"

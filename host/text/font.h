@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/gdi/paint.h"
+#include "host/draw/paint.h"
 #include "host/geometry.h"
 
 namespace host::text {
