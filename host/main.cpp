@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/diag.h"
 #include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/sdl_display.h"
+#include "host/kernel/diag.h"
 #include "host/runtime.h"
 
 namespace {

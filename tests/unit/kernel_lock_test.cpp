@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/instance_lock.h"
 
 namespace fs = std::filesystem;

@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "host/diag.h"
 #include "host/display/sdl/desktop.h"
 #include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/wayland_seat.h"
-#include "host/display/sdl/x11_shared_screen.h"
 #include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"
 #include "host/display/sdl/x11_resources.h"
+#include "host/display/sdl/x11_shared_screen.h"
+#include "host/kernel/diag.h"
 
 namespace host::sdl {
 

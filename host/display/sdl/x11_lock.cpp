@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/diag.h"
 #include "host/display/sdl/x11_keys.h"
+#include "host/kernel/diag.h"
 
 namespace host::sdl {
 
