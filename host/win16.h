@@ -680,7 +680,7 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCS
 
 // Host extension, not a Windows 3.1 call: why the last WritePrivateProfileString failed.
 // After a write that returned FALSE it copies one line, the file's full path and the
-// reason ("/home/ann/.config/vorn/CONTROL.INI: Is a directory"), cut to cbBuffer - 1
+// reason ("/home/ann/.config/mymodule/CONTROL.INI: Is a directory"), cut to cbBuffer - 1
 // characters plus a terminator, and returns the number of characters copied. After a
 // write that succeeded (or before any write) it copies an empty string and returns 0.
 int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer);
@@ -898,7 +898,7 @@ BOOL WINAPI VerQueryValue(const void FAR* lpvBlock, LPCSTR lpszSubBlock, void FA
 // only exported procedures on to the rest of the system; the build carries the definition
 // and the resources in the executable, where tools read them without running it.
 typedef struct tagEXPORT16 {
-    LPCSTR lpszName;  // SCREENSAVERPROC
+    LPCSTR lpszName;  // the name EXPORTS gives it: MAINWNDPROC
     WORD wOrdinal;    // @1
     FARPROC lpfn;     // the procedure the name stands for
 } EXPORT16;

@@ -323,15 +323,15 @@ void SdlDisplay::apply_input_grab(bool shown) {
 }
 
 // On Wayland no client can take the desktop's input for itself: the compositor decides who
-// gets keys and may switch away at any time. A saver that asks to hold the desktop is there
+// gets keys and may switch away at any time. A program that asks to hold the desktop is there
 // a deterrent only, and people are told so once, with what to pair it with.
 void SdlDisplay::warn_once_if_unheld() {
     if (m_warned_unheld) return;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::string_view(driver) != "wayland") return;
     m_warned_unheld = true;
-    report("on Wayland no program can hold all input, so the password only deters; pair the saver with "
-           "the compositor's own lock (on sway, swaylock)");
+    report("on Wayland no program can hold all input, so holding the desktop only deters; pair the program "
+           "with the compositor's own lock (on sway, swaylock)");
 }
 
 }  // namespace host::sdl

@@ -1,5 +1,5 @@
-// The host's screen as a block of memory the X server reads itself (MIT-SHM), for a saver
-// spanning several monitors on X11. Each monitor's window is then drawn straight from the
+// The host's screen as a block of memory the X server reads itself (MIT-SHM), for a full-screen
+// display spanning several monitors on X11. Each monitor's window is then drawn straight from the
 // one framebuffer the host paints, with no copy into a window surface of SDL's per monitor:
 // SDL would keep one per window, and copying the screen into them doubled the running cost.
 #pragma once
