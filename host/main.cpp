@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/display/sdl/quit_signals.h"
+#include "host/display/quit_signals.h"
 #include "host/display/sdl/sdl_display.h"
 #include "host/kernel/diag.h"
 #include "host/runtime.h"

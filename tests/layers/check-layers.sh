@@ -50,7 +50,9 @@ done
 #   draw       the surface and the fill and mask primitives under GDI and text
 #   text       fonts and text layout (glyphs are draw's masks)
 #   gdi        DCs and objects, clipping to the clip USER gives a DC
-#   display    the Display interface; memory/, xkb/ (keys) and sdl/ are layers of their own
+#   display    the Display interface and the quit signals of the displays for people;
+#              memory/, xkb/ (keys), x11/ (X11 without SDL: the shared screen, a display in
+#              another program's window) and sdl/ are layers of their own
 #   user       the window manager, queue, dialogs, controls and help, with the runtime
 #              (runtime.*: the task USER runs, whose windows, queue and GDI it reaches) and
 #              the far pointers it keeps
@@ -65,6 +67,7 @@ host_layers=(
     'host/gdi/|gdi'
     'host/display/memory/|display/memory'
     'host/display/xkb/|display/xkb'
+    'host/display/x11/|display/x11'
     'host/display/sdl/|display/sdl'
     'host/display/|display'
     'host/user/|user' 'host/runtime.|user' 'host/farptr.|user'
@@ -81,10 +84,11 @@ declare -A layer_uses=(
     [display]='draw base'
     [display/memory]='display draw base'
     [display/xkb]='text base'
-    [display/sdl]='display display/xkb text kernel draw base'
+    [display/x11]='display kernel draw base'
+    [display/sdl]='display display/x11 display/xkb text kernel draw base'
     [user]='gdi text kernel display draw base'
     [tools]='kernel text base'
-    [main]='user display/sdl display gdi text kernel draw base'
+    [main]='user display/sdl display/x11 display gdi text kernel draw base'
 )
 
 program_re='^(startup|saver|config|resources)/'

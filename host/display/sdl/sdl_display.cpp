@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/display/quit_signals.h"
 #include "host/display/sdl/desktop.h"
-#include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/wayland_seat.h"
 #include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/display/sdl/quit_signals.h"
+#include "host/display/quit_signals.h"
 #include "host/display/x11/shared_screen.h"
 #include "host/kernel/diag.h"
 
