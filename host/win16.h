@@ -749,9 +749,13 @@ void WINAPI ScreenToClient(HWND hwnd, LPPOINT lppt);
 #define SPI_SCREENSAVERRUNNING 97
 BOOL WINAPI SystemParametersInfo(UINT uAction, UINT uParam, LPVOID lpvParam, UINT fuWinIni);
 
-// Painting
+// Painting. The DCs of a window are USER's: it clips them to the part of the window that is
+// visible. FillRect is USER's too, as it knows the system colours (a brush of COLOR_* + 1).
+HDC WINAPI GetDC(HWND hwnd);
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps);
 void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* lpps);
+int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr);
 void WINAPI InvalidateRect(HWND hwnd, LPCRECT lprc, BOOL fErase);
 void WINAPI ValidateRect(HWND hwnd, LPCRECT lprc);
 
@@ -926,15 +930,12 @@ extern const MODULEDEF16 ModuleDefinition;
 // ---------------------------------------------------------------------------------------
 // GDI
 
-HDC WINAPI GetDC(HWND hwnd);
-int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
 HGDIOBJ WINAPI GetStockObject(int fnObject);
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj);
 BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj);
 HBRUSH WINAPI CreateSolidBrush(COLORREF clrref);
 HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF clrref);
 BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
-int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr);
 
 #define PS_SOLID 0
 #define PS_DASH 1
