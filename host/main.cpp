@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/display/quit_signals.h"
 #include "host/display/sdl/sdl_display.h"
+#include "host/display/x11/window_display.h"
+#include "host/framework_request.h"
 #include "host/kernel/diag.h"
 #include "host/runtime.h"
 
@@ -49,13 +52,21 @@ ScreenSetting screen_setting(const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) tail += ' ';
-        tail += argv[i];
+    // A saver ends on SIGTERM and SIGINT however it was started.
+    host::restore_quit_signals();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto framework = host::framework_request(args, std::getenv("XSCREENSAVER_WINDOW"), error);
+    if (!error.empty()) {
+        host::report(error);
+        return 1;
     }
-    ScreenSetting screen = screen_setting(tail);
-    auto display = host::make_sdl_display();
+    std::string tail;
+    for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
+    // A framework's saver runs as the Windows desktop starts a screen saver, in its window.
+    if (framework) tail = "/s";
+    ScreenSetting screen = framework ? ScreenSetting{host::Presentation::InWindow} : screen_setting(tail);
+    auto display = framework ? host::make_x11_window_display(framework->window) : host::make_sdl_display();
     int code;
     {
         host::Runtime runtime(*display, screen.presentation, screen.desktop);

@@ -57,7 +57,8 @@ done
 #              (runtime.*: the task USER runs, whose windows, queue and GDI it reaches) and
 #              the far pointers it keeps
 #   tools      the module tools of the build
-#   main       the process entry, which puts the host together
+#   main       the process entry, which reads its command line (framework_request.*) and
+#              puts the host together
 host_layers=(
     'host/win16.h|base' 'host/geometry.h|base' 'host/handles.h|base' 'host/accounting.h|base'
     'host/clock.|base'
@@ -72,7 +73,7 @@ host_layers=(
     'host/display/|display'
     'host/user/|user' 'host/runtime.|user' 'host/farptr.|user'
     'host/tools/|tools'
-    'host/main.cpp|main'
+    'host/main.cpp|main' 'host/framework_request.|main'
 )
 # What each layer stands on: the layers it may include besides its own.
 declare -A layer_uses=(
