@@ -5,6 +5,10 @@
 #   headers (quoted includes of files in those four folders) and C++ standard library headers.
 # - Only host/display/sdl/ includes SDL; tests/e2e/ and bench/ may too, to drive the real
 #   display.
+# - Only the displays that talk to a Wayland compositor themselves (host/display/wayland/, and
+#   host/display/sdl/ for its look at the seat) include libwayland and the protocols' generated
+#   headers; tests/e2e/ may too, for its own Wayland client. libxkbcommon is included by those
+#   and by the keys module (host/display/xkb/), and by tests/unit/ for the keysyms' names.
 # - The host (host/) includes nothing of the program's.
 # - The host's folders form layers without circles: each host file belongs to one layer
 #   (host_layers below) and includes, by quoted or angled "host/..." name, only files of its
@@ -52,7 +56,8 @@ done
 #   gdi        DCs and objects, clipping to the clip USER gives a DC
 #   display    the Display interface and the quit signals of the displays for people;
 #              memory/, xkb/ (keys), x11/ (X11 without SDL: the shared screen, a display in
-#              another program's window) and sdl/ are layers of their own
+#              another program's window), wayland/ (wlroots compositors) and sdl/ are
+#              layers of their own
 #   user       the window manager, queue, dialogs, controls and help, with the runtime
 #              (runtime.*: the task USER runs, whose windows, queue and GDI it reaches) and
 #              the far pointers it keeps
@@ -69,6 +74,7 @@ host_layers=(
     'host/display/memory/|display/memory'
     'host/display/xkb/|display/xkb'
     'host/display/x11/|display/x11'
+    'host/display/wayland/|display/wayland'
     'host/display/sdl/|display/sdl'
     'host/display/|display'
     'host/user/|user' 'host/runtime.|user' 'host/farptr.|user'
@@ -86,10 +92,11 @@ declare -A layer_uses=(
     [display/memory]='display draw base'
     [display/xkb]='text base'
     [display/x11]='display kernel draw base'
+    [display/wayland]='display display/xkb kernel draw base'
     [display/sdl]='display display/x11 display/xkb text kernel draw base'
     [user]='gdi text kernel display draw base'
     [tools]='kernel text base'
-    [main]='user display/sdl display/x11 display gdi text kernel draw base'
+    [main]='user display/sdl display/wayland display/x11 display gdi text kernel draw base'
 )
 
 program_re='^(startup|saver|config|resources)/'
@@ -98,6 +105,10 @@ include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*(.*)$'
 quoted_re='^"([^"]+)"'
 angled_re='^<([^>]+)>'
 sdl_re='(^|/)SDL'
+wayland_re='(^wayland-[^/]*\.h$|-client-protocol\.h$)'
+wayland_allowed_re='^(host/display/wayland|host/display/sdl|tests/e2e)/'
+xkb_re='^xkbcommon/'
+xkb_allowed_re='^(host/display/wayland|host/display/sdl|host/display/xkb|tests/e2e|tests/unit)/'
 
 # A quoted include is looked up beside the including file first and then from the
 # repository root, which is the one include directory the build gives every target.
@@ -192,6 +203,14 @@ check_include() {
 
     if [[ "$kind" != macro && "$name" =~ $sdl_re && ! "$file" =~ $sdl_allowed_re ]]; then
         fault "$file" "$line" "SDL is included only in host/display/sdl/ and host/text/" "$text"
+        return
+    fi
+    if [[ "$kind" != macro && "$name" =~ $wayland_re && ! "$file" =~ $wayland_allowed_re ]]; then
+        fault "$file" "$line" "libwayland is included only in host/display/wayland/ and host/display/sdl/" "$text"
+        return
+    fi
+    if [[ "$kind" != macro && "$name" =~ $xkb_re && ! "$file" =~ $xkb_allowed_re ]]; then
+        fault "$file" "$line" "libxkbcommon is included only in host/display/wayland/, sdl/ and xkb/" "$text"
         return
     fi
 
