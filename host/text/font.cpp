@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/strings.h"
 #include "host/text/ansi.h"
 #include "host/text/font_loader.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/accounting.h"
+#include "host/kernel/module.h"
 #include "host/runtime.h"
 #include "host/user/nonclient.h"
 #include "host/user/queue.h"
@@ -12,7 +13,11 @@
 
 namespace host {
 
-WindowManager::WindowManager(Runtime& runtime) : m_runtime(runtime) {}
+WindowManager::WindowManager(Runtime& runtime) : m_runtime(runtime) {
+    // USER's default procedures are its exports: a program may name them as its own.
+    add_system_export(reinterpret_cast<FARPROC>(&DefWindowProc));
+    add_system_export(reinterpret_cast<FARPROC>(&DefDlgProc));
+}
 
 WindowManager::~WindowManager() = default;
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <strings.h>
 
-#include "host/diag.h"
-#include "host/display/sdl/quit_signals.h"
+#include "host/display/quit_signals.h"
+#include "host/kernel/diag.h"
 
 namespace host {
 

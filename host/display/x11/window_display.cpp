@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/diag.h"
-#include "host/display/sdl/quit_signals.h"
+#include "host/display/quit_signals.h"
 #include "host/display/x11/shared_screen.h"
+#include "host/kernel/diag.h"
 
 namespace host::x11 {
 
