@@ -6,8 +6,9 @@
 # - Only host/display/sdl/ includes SDL; tests/e2e/ and bench/ may too, to drive the real
 #   display.
 # - Only the displays that talk to a Wayland compositor themselves (host/display/wayland/, and
-#   host/display/sdl/ for its look at the seat) include libwayland and the protocols' generated
-#   headers; tests/e2e/ may too, for its own Wayland client. libxkbcommon is included by those
+#   host/display/sdl/ for its look at the seat) and the idle service (host/idle/, for the
+#   compositor's idle protocol) include libwayland and the protocols' generated headers;
+#   tests/e2e/ may too, for its own Wayland client. libxkbcommon is included by those
 #   and by the keys module (host/display/xkb/), and by tests/unit/ for the keysyms' names.
 # - The host (host/) includes nothing of the program's.
 #
@@ -47,7 +48,7 @@ quoted_re='^"([^"]+)"'
 angled_re='^<([^>]+)>'
 sdl_re='(^|/)SDL'
 wayland_re='(^wayland-[^/]*\.h$|-client-protocol\.h$)'
-wayland_allowed_re='^(host/display/wayland|host/display/sdl|tests/e2e)/'
+wayland_allowed_re='^(host/display/wayland|host/display/sdl|host/idle|tests/e2e)/'
 xkb_re='^xkbcommon/'
 xkb_allowed_re='^(host/display/wayland|host/display/sdl|host/display/xkb|tests/e2e|tests/unit)/'
 
@@ -90,7 +91,7 @@ check_include() {
         return
     fi
     if [[ "$kind" != macro && "$name" =~ $wayland_re && ! "$file" =~ $wayland_allowed_re ]]; then
-        fault "$file" "$line" "libwayland is included only in host/display/wayland/ and host/display/sdl/" "$text"
+        fault "$file" "$line" "libwayland is included only in host/display/wayland/, host/display/sdl/ and host/idle/" "$text"
         return
     fi
     if [[ "$kind" != macro && "$name" =~ $xkb_re && ! "$file" =~ $xkb_allowed_re ]]; then

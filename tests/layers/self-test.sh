@@ -55,6 +55,9 @@ cases=(
     '40|host/user/a.cpp|#include <xkbcommon/xkbcommon.h>|fault'
     '41|tests/unit/a.cpp|#include <wayland-client.h>|fault'
     '42|host/display/xkb/a.cpp|#include <wayland-client.h>|fault'
+    '43|host/idle/a.cpp|#include "ext-idle-notify-v1-client-protocol.h"|ok'
+    '44|host/idle/a.cpp|#include <SDL.h>|fault'
+    '45|host/idle/a.cpp|#include "saver/saver.h"|fault'
 )
 
 failures=0
