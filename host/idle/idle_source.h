@@ -23,8 +23,8 @@ public:
     virtual bool flush() = 0;
     // Reads what arrived; false when the connection is lost.
     virtual bool dispatch(std::vector<IdleEvent>& events) = 0;
-    // How many seconds without input make the desktop idle; 0 asks for no Idle from the
-    // delay at all.
+    // How many seconds without input make the desktop idle; 0 when no saver is to start,
+    // which gives the display server back the settings it had before.
     virtual void set_timeout(int seconds) = 0;
     // What it listens to, for the verbose lines.
     virtual std::string describe() const = 0;

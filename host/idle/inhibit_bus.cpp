@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace host::idle {
 
@@ -104,16 +105,9 @@ bool InhibitBus::dispatch() {
     return dbus_connection_get_is_connected(m_connection);
 }
 
-std::string InhibitBus::take_news() {
-    std::string news;
-    news.swap(m_news);
-    return news;
-}
+std::vector<std::string> InhibitBus::take_news() { return std::exchange(m_news, {}); }
 
-void InhibitBus::note(const std::string& line) {
-    if (!m_news.empty()) m_news += '\n';
-    m_news += line;
-}
+void InhibitBus::note(const std::string& line) { m_news.push_back(line); }
 
 int InhibitBus::handle(DBusMessage* message) {
     if (dbus_message_is_signal(message, "org.freedesktop.DBus", "NameOwnerChanged")) {

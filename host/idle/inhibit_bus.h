@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct DBusConnection;
 struct DBusMessage;
@@ -31,8 +32,8 @@ public:
     bool dispatch();
 
     bool inhibited() const { return !m_inhibitors.empty(); }
-    // What changed in the last dispatch, one line each, for the verbose lines.
-    std::string take_news();
+    // What changed since the last call, a line each, for the verbose lines.
+    std::vector<std::string> take_news();
 
     // The connection's filter: answers the interface's calls and notes inhibitors whose
     // connection ended. A DBusHandlerResult.
@@ -50,7 +51,7 @@ private:
     DBusConnection* m_connection;
     std::map<uint32_t, Inhibitor> m_inhibitors;
     uint32_t m_next_cookie = 1;
-    std::string m_news;
+    std::vector<std::string> m_news;
 };
 
 }  // namespace host::idle

@@ -99,7 +99,7 @@ public:
                 if (!m_bus->dispatch()) {
                     drop_bus();
                 } else {
-                    if (const std::string news = m_bus->take_news(); !news.empty()) say(news);
+                    for (const std::string& line : m_bus->take_news()) say(line);
                     if (was && !m_bus->inhibited()) maybe_launch("no inhibitor is left");
                 }
             }
@@ -149,7 +149,8 @@ private:
         while ((got = read(m_watch, buffer, sizeof buffer)) > 0) {
             for (char* at = buffer; at < buffer + got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len > 0 && is_settings_file(event->name)) relevant = true;
+                // An overflowing queue has lost events, which may have been ours.
+                if ((event->mask & IN_Q_OVERFLOW) || (event->len > 0 && is_settings_file(event->name))) relevant = true;
                 at += sizeof(inotify_event) + event->len;
             }
         }

@@ -6,7 +6,7 @@
 // players and SDL programs do), and `xset s activate` turns the saver on at once. The server
 // is told neither to blank nor to tile the screen itself, so until the saver program draws,
 // the desktop stays as it was; its power saving (DPMS) keeps its own delays. The server's
-// previous screen-saver settings come back when the service ends.
+// previous screen-saver settings come back when the service ends or the saver is switched off.
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
@@ -30,7 +30,7 @@ public:
     }
 
     ~X11Idle() override {
-        XSetScreenSaver(m_display, m_saved.timeout, m_saved.interval, m_saved.blanking, m_saved.exposures);
+        restore();
         XCloseDisplay(m_display);
     }
 
@@ -57,7 +57,11 @@ public:
 
     void set_timeout(int seconds) override {
         // No cycling (interval 0), and nothing of the server's own on the screen.
-        XSetScreenSaver(m_display, seconds, 0, DontPreferBlanking, DontAllowExposures);
+        if (seconds > 0) {
+            XSetScreenSaver(m_display, seconds, 0, DontPreferBlanking, DontAllowExposures);
+        } else {
+            restore();
+        }
         XFlush(m_display);
     }
 
@@ -66,6 +70,10 @@ public:
     }
 
 private:
+    void restore() {
+        XSetScreenSaver(m_display, m_saved.timeout, m_saved.interval, m_saved.blanking, m_saved.exposures);
+    }
+
     struct Saved {
         int timeout = 0, interval = 0, blanking = DefaultBlanking, exposures = DefaultExposures;
     };
