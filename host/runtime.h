@@ -12,6 +12,7 @@
 
 #include "host/accounting.h"
 #include "host/display/display.h"
+#include "host/gdi/screen.h"
 #include "host/geometry.h"
 #include "host/kernel/module.h"
 #include "host/win16.h"
@@ -32,7 +33,8 @@ constexpr HCURSOR arrow_cursor = 0x7F00;
 // procedure runs: the tests' message spy.
 using MessageHook = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
 
-class Runtime {
+// The runtime is the screen GDI draws on (host/gdi/screen.h).
+class Runtime final : public GdiScreen {
 public:
     // The display is opened on first need, with `presentation`; Windowed shows a desktop of
     // `desktop` pixels.
@@ -61,7 +63,9 @@ public:
     // colour, and the windows follow (WindowManager::screen_resized).
     void screen_resized();
     // The display's scale (Display::scale), 1 when it cannot be opened.
-    int scale();
+    int scale() override;
+    // The display's framebuffer, opening it on first need; no pixels when it cannot be.
+    Surface surface() override;
     // The screen's size if the display is open, without opening it.
     Size open_screen_size() const { return display_open() ? m_display.screen_size() : Size{}; }
     Clock& clock() { return m_display.clock(); }
@@ -91,7 +95,7 @@ public:
     bool desktop_held() const { return m_desktop_held; }
 
     // Records a changed part of the screen; the display shows it before the loop blocks.
-    void mark_dirty(const Rect& r);
+    void mark_dirty(const Rect& r) override;
     void present_dirty();
 
     void set_message_hook(MessageHook hook) { m_hook = std::move(hook); }

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/profile.h"
 #include "host/kernel/profile_store.h"
 #include "host/kernel/strings.h"

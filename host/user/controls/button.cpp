@@ -229,7 +229,7 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return r;
     }
     case BM_SETSTYLE:
-        w->style = (w->style & ~0x0FUL) | (wParam & 0x0F);
+        w->style = (w->style & ~DWORD{0x0F}) | (wParam & 0x0Fu);
         if (LOWORD(lParam)) control::invalidate(hwnd);
         return 0;
     case BM_SETSTATE:
