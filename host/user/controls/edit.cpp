@@ -270,9 +270,9 @@ Rect caret_box(Runtime& rt, HWND hwnd, const EditState& s) {
     const Rect area = text_area(hwnd);
     const int line = font->metrics().height;
     const int top = area.top + std::max(0, (area.height() - line) / 2);
-    const std::string view = shown(s).substr(std::min<size_t>(s.scroll, s.text.size()));
+    const std::string view = shown(s).substr(std::min(at(s.scroll), s.text.size()));
     const int i = std::clamp(s.caret - s.scroll, 0, static_cast<int>(view.size()));
-    const int x = area.left + width_of(font, s, std::string_view(view).substr(0, i));
+    const int x = area.left + width_of(font, s, part_of(view, 0, i));
     if (x >= area.right) return {};
     return {x, top, x + metric::scale(), std::min(area.bottom, top + line)};
 }
