@@ -349,20 +349,8 @@ void end_tracking(Runtime& rt, HWND hwnd, ScrollBarState& s) {
     if (ScrollBarState* now = state(rt, hwnd)) now->key = 0;
 }
 
-}  // namespace
-
-LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Runtime* current = current_runtime();
-    if (!current) return 0;
-    Runtime& rt = *current;
-    Window* w = rt.windows().get(hwnd);
-    if (!w) return 0;
-    if (msg == WM_NCCREATE) {
-        w->state = std::make_unique<ScrollBarState>();
-        return TRUE;
-    }
-    ScrollBarState* s = state(rt, hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+LRESULT handle(Runtime& rt, Window& w, ScrollBarState& bar, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ScrollBarState* s = &bar;
     switch (msg) {
     case WM_SETFONT:
         s->font = static_cast<HFONT>(wParam);
@@ -393,7 +381,7 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_KEYDOWN:
         // A disabled bar takes no keys, whoever gave it the focus.
-        if (w->enabled()) key_down(rt, hwnd, *s, wParam);
+        if (w.enabled()) key_down(rt, hwnd, *s, wParam);
         return 0;
     case WM_KEYUP:
         key_up(rt, hwnd, *s, wParam);
@@ -421,6 +409,12 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control::procedure<ScrollBarState, handle>(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace host

@@ -253,23 +253,15 @@ void text_click(HWND hwnd, TextState& s, LPARAM lParam) {
     }
 }
 
-LRESULT CALLBACK text_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Runtime* rt = current_runtime();
-    Window* w = rt ? rt->windows().get(hwnd) : nullptr;
-    if (!w) return 0;
-    if (msg == WM_NCCREATE) {
-        w->state = std::make_unique<TextState>();
-        return TRUE;
-    }
-    TextState* s = text_state(hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+LRESULT text_handle(Runtime& rt, Window&, TextState& shown, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TextState* s = &shown;
     switch (msg) {
     case WM_GETDLGCODE:
         return text_dlg_code(*s, lParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint_text(*rt, hwnd);
+        paint_text(rt, hwnd);
         return 0;
     case WM_KEYDOWN:
         text_key(hwnd, *s, wParam);
@@ -358,7 +350,7 @@ BOOL CALLBACK help_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 HWND make_window(Runtime& rt) {
     if (!rt.windows().find_class(text_class)) {
         WNDCLASS wc{};
-        wc.lpfnWndProc = text_proc;
+        wc.lpfnWndProc = control::procedure<TextState, text_handle>;
         wc.lpszClassName = text_class;
         wc.hCursor = LoadCursor(0, IDC_ARROW);
         rt.windows().register_class(wc);
