@@ -1,5 +1,6 @@
-// Process entry: the command tail, the host's settings, the display, then WinMain.
-#include <cctype>
+// Process entry: the program the executable holds, the command tail, the host's settings,
+// the display, then the program's WinMain. Which runs are shown on the real screen is the
+// program's to say; the host's WIN16_SCREEN overrides it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,17 +8,10 @@
 #include "host/diag.h"
 #include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/sdl_display.h"
+#include "host/kernel/program.h"
 #include "host/runtime.h"
 
 namespace {
-
-// The desktop starts a screen saver with "s" (after "/" or "-") in its tail: that run gets
-// the real screen. Any other run gets a desktop of its own in a window.
-bool tail_asks_for_saver(const std::string& tail) {
-    size_t i = 0;
-    if (!tail.empty() && (tail[0] == '/' || tail[0] == '-')) i = 1;
-    return i < tail.size() && (tail[i] == 's' || tail[i] == 'S');
-}
 
 struct ScreenSetting {
     host::Presentation presentation;
@@ -25,8 +19,9 @@ struct ScreenSetting {
 };
 
 // WIN16_SCREEN: "full" for the real screen, or "WIDTHxHEIGHT" for a desktop in a window.
-ScreenSetting screen_setting(const std::string& tail) {
-    ScreenSetting s{tail_asks_for_saver(tail) ? host::Presentation::FullScreen : host::Presentation::Windowed};
+ScreenSetting screen_setting(const PROGRAM16& program, const std::string& tail) {
+    const bool uses_screen = program.lpfnUsesScreen && program.lpfnUsesScreen(tail.c_str());
+    ScreenSetting s{uses_screen ? host::Presentation::FullScreen : host::Presentation::Windowed};
     const char* value = std::getenv("WIN16_SCREEN");
     if (!value || !*value) return s;
     std::string v = value;
@@ -54,11 +49,17 @@ int main(int argc, char** argv) {
         if (i > 1) tail += ' ';
         tail += argv[i];
     }
-    ScreenSetting screen = screen_setting(tail);
+    const PROGRAM16* program = host::registered_program();
+    if (!program) {
+        host::report("this executable holds no program to run");
+        return 1;
+    }
+    ScreenSetting screen = screen_setting(*program, tail);
     auto display = host::make_sdl_display();
     int code;
     {
         host::Runtime runtime(*display, screen.presentation, screen.desktop);
+        runtime.set_program(*program);
         code = runtime.run_program(tail);
     }
     display.reset();

@@ -49,8 +49,12 @@ public:
     // delivered until the last of them is closed, and only then does this return.
     int run_program(const std::string& tail);
 
-    // The program's entry point: WinMain unless a test gives its own.
-    using ProgramEntry = int(PASCAL*)(HINSTANCE, HINSTANCE, LPSTR, int);
+    // Runs this program: its module (as set_module gives it) and its entry point. A runtime
+    // starts with the program the executable registered (RegisterProgram), if it holds one.
+    void set_program(const PROGRAM16& program);
+
+    // The program's entry point, which a test may replace with its own.
+    using ProgramEntry = WINMAINPROC;
     void set_entry(ProgramEntry entry) { m_entry = entry; }
 
     // The display, opened on first use; nullptr when it cannot be opened (reported once).
@@ -97,9 +101,9 @@ public:
 
     HINSTANCE instance() const { return m_instance; }
 
-    // The module the runtime runs: the program's ModuleDefinition unless a test declares its
-    // own, with the exports its procedures are handed over as. Its name names the Windows
-    // directory, the lock and the window.
+    // The module the runtime runs: the program's unless a test declares its own, with the
+    // exports its procedures are handed over as. Its name names the Windows directory, the
+    // lock and the window.
     const Module& module() const { return m_module; }
     void set_module(const MODULEDEF16& definition) {
         m_module = Module(definition);
@@ -133,9 +137,9 @@ private:
     std::vector<Rect> m_dirty;
     MessageHook m_hook;
     HINSTANCE m_instance = 0;
-    Module m_module{ModuleDefinition};
-    const RESOURCE16* m_resources = ModuleDefinition.lpResources;
-    ProgramEntry m_entry = WinMain;
+    Module m_module;
+    const RESOURCE16* m_resources;
+    ProgramEntry m_entry;
 };
 
 // The runtime the program is running on, or nullptr outside a run.

@@ -1,6 +1,7 @@
 #include "host/kernel/module.h"
 
 #include "host/diag.h"
+#include "host/kernel/program.h"
 #include "host/runtime.h"
 
 namespace host {
@@ -31,7 +32,7 @@ bool Module::check_exported(FARPROC proc, const char* call, const std::string& w
 
 const Module& running_module() {
     if (const Runtime* rt = current_runtime()) return rt->module();
-    static const Module program(ModuleDefinition);
+    static const Module program(*linked_program().lpModule);
     return program;
 }
 

@@ -33,8 +33,8 @@ private:
     std::string m_name;
 };
 
-// The running module: the current runtime's, or the program's own definition when no
-// runtime runs.
+// The running module: the current runtime's, or the registered program's when no runtime
+// runs.
 const Module& running_module();
 
 }  // namespace host
