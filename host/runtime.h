@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "host/accounting.h"
@@ -110,6 +112,17 @@ public:
         m_resources = definition.lpResources;
     }
 
+    // What one part of the host keeps for this runtime's program alone (the help engine's
+    // session, the reason the last profile write failed): made empty on first use and gone
+    // with the runtime, after its windows, whose last messages may still need it. A runtime
+    // made later never sees it, even one made at the same address.
+    template <class T>
+    T& local() {
+        std::shared_ptr<void>& slot = m_locals[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // The module's resource directory (the module's own unless a test gives another).
     const RESOURCE16* resources() const { return m_resources; }
     void set_resources(const RESOURCE16* resources) { m_resources = resources; }
@@ -126,6 +139,7 @@ private:
     OpenState m_open_state = OpenState::NotTried;
     Accounting m_counts;
     Accounting m_at_program_end;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_locals;
     HCURSOR m_cursor = arrow_cursor;
     std::unique_ptr<FarPointers> m_far_pointers;
     std::unique_ptr<ProcInstances> m_proc_instances;

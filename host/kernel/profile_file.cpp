@@ -19,20 +19,30 @@
 #include "host/kernel/profile_store.h"
 #include "host/kernel/strings.h"
 #include "host/kernel/windir.h"
+#include "host/runtime.h"
 #include "host/win16.h"
 
 namespace host {
 
 namespace {
 
-// Why the last write failed, as GetProfileErrorText gives it; empty after a success.
-std::string g_last_write_error;
+// Why the program's last write failed, as GetProfileErrorText gives it; empty after a
+// success. Each runtime keeps its own; outside a run there is no program to ask.
+struct WriteError {
+    std::string text;
+};
+
+WriteError* write_error() {
+    Runtime* rt = current_runtime();
+    return rt ? &rt->local<WriteError>() : nullptr;
+}
 
 // Ends a failed write: remembers "<path>: <reason>" for GetProfileErrorText and says it on
 // one stderr line.
 BOOL write_failed(const std::string& path, const std::string& reason) {
-    g_last_write_error = (path.empty() ? std::string("(no file)") : path) + ": " + reason;
-    report("cannot write " + g_last_write_error);
+    const std::string text = (path.empty() ? std::string("(no file)") : path) + ": " + reason;
+    if (WriteError* kept = write_error()) kept->text = text;
+    report("cannot write " + text);
     return FALSE;
 }
 
@@ -297,7 +307,7 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefa
 }
 
 BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename) {
-    host::g_last_write_error.clear();
+    if (host::WriteError* kept = host::write_error()) kept->text.clear();
     return host::write_profile(lpszSection, lpszEntry, lpszString, lpszFilename);
 }
 
@@ -305,7 +315,8 @@ int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer) {
     if (lpszBuffer == nullptr || cbBuffer <= 0) {
         return 0;
     }
-    const std::string& text = host::g_last_write_error;
+    const host::WriteError* kept = host::write_error();
+    const std::string_view text = kept ? std::string_view(kept->text) : std::string_view();
     const size_t count = std::min(text.size(), static_cast<size_t>(cbBuffer) - 1);
     std::memcpy(lpszBuffer, text.data(), count);
     lpszBuffer[count] = '\0';
