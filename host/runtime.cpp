@@ -131,7 +131,7 @@ Display* Runtime::display() {
         if (m_display.open(m_presentation, m_desktop, error)) {
             m_open_state = OpenState::Open;
             if (!m_cursor) m_display.set_cursor_visible(false);
-            Size s = m_display.screen_size();
+            Size s = m_screen = m_display.screen_size();
             m_gdi->fill_screen({0, 0, s.width, s.height}, m_gdi->desktop_color());
         } else {
             m_open_state = OpenState::Failed;
@@ -139,6 +139,14 @@ Display* Runtime::display() {
         }
     }
     return m_open_state == OpenState::Open ? &m_display : nullptr;
+}
+
+void Runtime::screen_resized() {
+    if (!display_open()) return;
+    const Size from = m_screen;
+    const Size to = m_screen = m_display.screen_size();
+    m_gdi->fill_screen({0, 0, to.width, to.height}, m_gdi->desktop_color());
+    m_windows->screen_resized(from, to);
 }
 
 int Runtime::scale() {

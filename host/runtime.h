@@ -63,13 +63,16 @@ public:
     Display* display();
     bool display_open() const { return m_open_state == OpenState::Open; }
     Size screen_size();
+    // The display's screen has taken a new size: the new framebuffer gets the desktop's
+    // colour, and the windows follow (WindowManager::screen_resized).
+    void screen_resized();
     // The display's scale (Display::scale), 1 when it cannot be opened.
     int scale();
     // The screen's size if the display is open, without opening it.
     Size open_screen_size() const { return display_open() ? m_display.screen_size() : Size{}; }
     Clock& clock() { return m_display.clock(); }
     // True when the host's screen is the real screen, with no desktop of our own to show.
-    bool desktop_is_screen() const { return m_presentation == Presentation::FullScreen; }
+    bool desktop_is_screen() const { return m_presentation != Presentation::Windowed; }
 
     WindowManager& windows() { return *m_windows; }
     MessageQueue& queue() { return *m_queue; }
@@ -135,6 +138,7 @@ private:
 
     Display& m_display;
     Presentation m_presentation;
+    Size m_screen;  // the screen's size as the windows were last laid out for it
     Size m_desktop;
     OpenState m_open_state = OpenState::NotTried;
     Accounting m_counts;

@@ -26,6 +26,10 @@ struct Surface {
 enum class Presentation {
     FullScreen,  // the real screen, every monitor of it, each covered by a full-screen window
     Windowed,    // a desktop of its own, shown in an ordinary window
+    // A window another program made and owns (a screen-saver framework's, a preview): the
+    // screen is the window's contents at the window's size, following it as it changes. The
+    // display takes no input from it, grabs nothing, maps, raises and focuses nothing.
+    InWindow,
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -40,6 +44,9 @@ enum class InputKind {
     FocusGained,  // the display has the focus again
     Quit,         // the desktop asks the program to end (window closed, SIGTERM, SIGINT)
     ScreenLost,   // the framebuffer's contents are gone (the display had to remake it); repaint it all
+    // The screen has a new size (screen_size() gives it; x and y carry it too) and its
+    // framebuffer is new: repaint it all. Only a display in another program's window resizes.
+    ScreenResized,
 };
 
 struct InputEvent {
@@ -95,6 +102,9 @@ public:
     virtual void bell() = 0;
     // The clock that deadlines and message times are measured on.
     virtual Clock& clock() = 0;
+    // True once the display is gone for good (the window it drew into was destroyed): it has
+    // said why on standard error and asked the program to quit, and the run is a failure.
+    virtual bool lost() const { return false; }
 };
 
 }  // namespace host

@@ -134,6 +134,9 @@ void MessageQueue::handle_input(const InputEvent& ev) {
     case InputKind::ScreenLost:
         wm.repaint_screen();
         break;
+    case InputKind::ScreenResized:
+        m_runtime.screen_resized();
+        break;
     case InputKind::Quit: {
         // The desktop wants the program gone: every top-level window is asked to close,
         // which takes the program down its normal close path.

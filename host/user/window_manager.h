@@ -154,6 +154,8 @@ public:
     // The whole screen is to be painted again (the display lost it): the desktop where no
     // window is, and every visible window invalidated with erase.
     void repaint_screen();
+    // The screen went from `from` to `to` (screen_resize.cpp).
+    void screen_resized(Size from, Size to);
 
     // Text for WM_GETTEXT and friends.
     void set_text(HWND hwnd, const char* text);

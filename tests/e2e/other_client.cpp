@@ -58,6 +58,17 @@ bool OtherClient::map_window(int x, int y, int width, int height, uint32_t colou
     return false;
 }
 
+void OtherClient::resize(int width, int height) {
+    XResizeWindow(m_display, m_window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(m_display, False);
+}
+
+void OtherClient::destroy_window() {
+    XDestroyWindow(m_display, m_window);
+    XSync(m_display, False);
+    m_window = 0;
+}
+
 void OtherClient::take_focus() {
     XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
     XSync(m_display, False);

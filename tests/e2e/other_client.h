@@ -26,6 +26,9 @@ public:
     // window is managed (framed).
     bool map_window(int x, int y, int width, int height, uint32_t colour);
     unsigned long window() const { return m_window; }
+    // Gives the window a new size, or destroys it, as its owner may at any time.
+    void resize(int width, int height);
+    void destroy_window();
     // Gives the keyboard focus to the window, as a program may at any time.
     void take_focus();
     // Asks the window manager to activate the window, as a task bar does (_NET_ACTIVE_WINDOW).

@@ -98,6 +98,20 @@ InputScript& InputScript::screen_lost() {
     return push(ev);
 }
 
+InputScript& InputScript::resize(int width, int height) {
+    InputEvent ev;
+    ev.kind = InputKind::ScreenResized;
+    ev.x = width;
+    ev.y = height;
+    return push(ev);
+}
+
+InputScript& InputScript::window_gone() {
+    quit();
+    m_steps.back().window_gone = true;
+    return *this;
+}
+
 InputScript& InputScript::quit() {
     InputEvent ev;
     ev.kind = InputKind::Quit;

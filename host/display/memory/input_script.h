@@ -17,6 +17,7 @@ public:
     struct Step {
         uint64_t at = 0;
         bool is_call = false;
+        bool window_gone = false;  // the display's window is destroyed; `event` is its Quit
         InputEvent event;
         std::function<void()> call;
     };
@@ -42,6 +43,10 @@ public:
     InputScript& focus_gained();
     // The display lost what the framebuffer showed, and the screen is to be painted again.
     InputScript& screen_lost();
+    // The window the display draws into changes its size to `width` x `height`.
+    InputScript& resize(int width, int height);
+    // The window the display draws into is destroyed.
+    InputScript& window_gone();
     InputScript& quit();
     // Runs `fn` when the program next waits at or after this moment.
     InputScript& call(std::function<void()> fn);

@@ -94,6 +94,12 @@ std::optional<InputEvent> MemoryDisplay::wait_event(std::optional<uint64_t> dead
             return std::nullopt;
         }
         const InputEvent& ev = current.event;
+        if (current.window_gone) m_lost = true;
+        if (ev.kind == InputKind::ScreenResized) {
+            // A new framebuffer of the new size, black, as a real display makes one.
+            m_size = {ev.x, ev.y};
+            m_pixels.assign(static_cast<size_t>(m_size.width) * m_size.height, 0);
+        }
         if (ev.kind == InputKind::MouseMove || ev.kind == InputKind::ButtonDown || ev.kind == InputKind::ButtonUp)
             m_cursor = {ev.x, ev.y};
         return ev;

@@ -39,6 +39,7 @@ public:
     // Silent: the bell is only recorded, at the time it rang.
     void bell() override { m_bells.push_back(m_clock.now_ms()); }
     Clock& clock() override { return m_clock; }
+    bool lost() const override { return m_lost; }
 
     // Makes open() fail, as a machine without a display does.
     void fail_open(std::string reason) { m_fail_reason = std::move(reason); }
@@ -69,6 +70,7 @@ private:
     bool m_cursor_visible = true;
     bool m_grab = false;
     bool m_open = false;
+    bool m_lost = false;
     int m_open_count = 0;
     Presentation m_presentation = Presentation::FullScreen;
     std::string m_fail_reason;

@@ -42,6 +42,18 @@ void record_quit_signals() {
     }
 }
 
+void catch_quit_signals() {
+    for (int signal : recorded) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0) continue;
+        if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
+        struct sigaction mine {};
+        mine.sa_handler = note;
+        sigemptyset(&mine.sa_mask);
+        sigaction(signal, &mine, nullptr);
+    }
+}
+
 int quit_signal() { return g_signal; }
 
 }  // namespace host

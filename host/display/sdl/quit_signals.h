@@ -10,6 +10,10 @@ namespace host {
 // started; a signal SDL does not handle is left as it is.
 void record_quit_signals();
 
+// Where no SDL handles them: SIGTERM and SIGINT are noted, and interrupt the display's sleep,
+// instead of ending the process at once. An ignored signal stays ignored.
+void catch_quit_signals();
+
 // The first of those signals that arrived, or 0 when none did.
 int quit_signal();
 

@@ -17,7 +17,7 @@
 #include "host/display/sdl/desktop.h"
 #include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/wayland_seat.h"
-#include "host/display/sdl/x11_shared_screen.h"
+#include "host/display/x11/shared_screen.h"
 #include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"
 #include "host/display/sdl/x11_resources.h"
@@ -193,7 +193,7 @@ bool SdlDisplay::share_with_x_server() {
         if (!SDL_GetWindowWMInfo(o.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
         windows.push_back(info.info.x11.window);
     }
-    m_shared = sdl::X11SharedScreen::create(sdl::x11_connection(m_outputs.front().window), m_screen);
+    m_shared = x11::SharedScreen::create(sdl::x11_connection(m_outputs.front().window), m_screen);
     if (!m_shared) return false;
     for (size_t i = 0; i < m_outputs.size(); ++i) m_outputs[i].x11_window = windows[i];
     // A new screen starts black, as the Windows screen does before anything is painted.

@@ -14,7 +14,7 @@
 #include "host/display/display.h"
 #include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"
-#include "host/display/sdl/x11_shared_screen.h"
+#include "host/display/x11/shared_screen.h"
 #include "host/display/xkb/keys.h"
 
 namespace host::sdl {
@@ -98,7 +98,7 @@ private:
     std::vector<uint32_t> m_shadow;
     // With several monitors on X11: the framebuffer in memory shared with the X server, which
     // draws each window from it itself, with no copy (the windows then have no SDL surface).
-    std::unique_ptr<sdl::X11SharedScreen> m_shared;
+    std::unique_ptr<x11::SharedScreen> m_shared;
     bool m_lost = false;  // the screen's contents are gone and the host has not been told yet
     // The X connection's socket, or -1 off X11. The display sleeps on it itself rather than
     // in SDL_WaitEvent: while SDL waits, every event it takes in makes it send a wake-up

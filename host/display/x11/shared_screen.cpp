@@ -1,4 +1,4 @@
-#include "host/display/sdl/x11_shared_screen.h"
+#include "host/display/x11/shared_screen.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -6,23 +6,23 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-namespace host::sdl {
+namespace host::x11 {
 
-struct X11SharedScreen::Parts {
+struct SharedScreen::Parts {
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
     GC gc = nullptr;
     bool attached = false;
 };
 
-std::unique_ptr<X11SharedScreen> X11SharedScreen::create(_XDisplay* display, Size size) {
+std::unique_ptr<SharedScreen> SharedScreen::create(_XDisplay* display, Size size) {
     if (!display || size.width <= 0 || size.height <= 0 || !XShmQueryExtension(display)) return nullptr;
     const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);
     if (DefaultDepth(display, screen) != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
         visual->blue_mask != 0xFF)
         return nullptr;
-    std::unique_ptr<X11SharedScreen> shared(new X11SharedScreen());
+    std::unique_ptr<SharedScreen> shared(new SharedScreen());
     shared->m_display = display;
     shared->m_parts = std::make_unique<Parts>();
     Parts& p = *shared->m_parts;
@@ -50,7 +50,7 @@ std::unique_ptr<X11SharedScreen> X11SharedScreen::create(_XDisplay* display, Siz
     return shared;
 }
 
-X11SharedScreen::~X11SharedScreen() {
+SharedScreen::~SharedScreen() {
     if (!m_parts) return;
     Parts& p = *m_parts;
     if (p.attached) {
@@ -65,11 +65,11 @@ X11SharedScreen::~X11SharedScreen() {
     if (p.segment.shmaddr) shmdt(p.segment.shmaddr);
 }
 
-void X11SharedScreen::put(unsigned long window, const Rect& from, int x, int y) {
+void SharedScreen::put(unsigned long window, const Rect& from, int x, int y) {
     XShmPutImage(m_display, window, m_parts->gc, m_parts->image, from.left, from.top, x, y,
                  static_cast<unsigned>(from.width()), static_cast<unsigned>(from.height()), False);
 }
 
-void X11SharedScreen::finish() { XSync(m_display, False); }
+void SharedScreen::finish() { XSync(m_display, False); }
 
-}  // namespace host::sdl
+}  // namespace host::x11

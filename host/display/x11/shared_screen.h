@@ -1,7 +1,8 @@
-// The host's screen as a block of memory the X server reads itself (MIT-SHM), for a saver
-// spanning several monitors on X11. Each monitor's window is then drawn straight from the
-// one framebuffer the host paints, with no copy into a window surface of SDL's per monitor:
-// SDL would keep one per window, and copying the screen into them doubled the running cost.
+// The host's screen as a block of memory the X server reads itself (MIT-SHM): for a screen
+// spanning several monitors on X11, each monitor's window is drawn straight from the one
+// framebuffer the host paints, with no copy into a window surface of SDL's per monitor (SDL
+// would keep one per window, and copying the screen into them doubled the running cost); and
+// for a display in another program's window.
 #pragma once
 
 #include <memory>
@@ -11,16 +12,16 @@
 
 struct _XDisplay;
 
-namespace host::sdl {
+namespace host::x11 {
 
-class X11SharedScreen {
+class SharedScreen {
 public:
     // A framebuffer of `size` for windows of the screen's default visual, when the server has
     // MIT-SHM and that visual is 24-bit 0x00RRGGBB; nullptr otherwise.
-    static std::unique_ptr<X11SharedScreen> create(_XDisplay* display, Size size);
-    ~X11SharedScreen();
-    X11SharedScreen(const X11SharedScreen&) = delete;
-    X11SharedScreen& operator=(const X11SharedScreen&) = delete;
+    static std::unique_ptr<SharedScreen> create(_XDisplay* display, Size size);
+    ~SharedScreen();
+    SharedScreen(const SharedScreen&) = delete;
+    SharedScreen& operator=(const SharedScreen&) = delete;
 
     uint32_t* pixels() const { return m_pixels; }
     int pitch() const { return m_pitch; }  // in pixels
@@ -30,7 +31,7 @@ public:
     void finish();
 
 private:
-    X11SharedScreen() = default;
+    SharedScreen() = default;
 
     _XDisplay* m_display = nullptr;
     struct Parts;
@@ -39,4 +40,4 @@ private:
     int m_pitch = 0;
 };
 
-}  // namespace host::sdl
+}  // namespace host::x11
