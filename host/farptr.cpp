@@ -1,5 +1,6 @@
 #include "host/farptr.h"
 
+#include "host/api_guard.h"
 #include "host/runtime.h"
 
 namespace host {
@@ -35,12 +36,12 @@ void* FarPointers::map(LPARAM lParam) const {
 }  // namespace host
 
 // Far pointers belong to the running program's runtime; outside a run there are none.
-LPARAM FARPTR(const void FAR* lp) {
+LPARAM FARPTR(const void FAR* lp) try {
     host::Runtime* rt = host::current_runtime();
     return rt ? rt->far_pointers().make(lp) : 0;
-}
+} WIN16_FAILS(0)
 
-LPVOID MAPFARPTR(LPARAM lParam) {
+LPVOID MAPFARPTR(LPARAM lParam) try {
     host::Runtime* rt = host::current_runtime();
     return rt ? rt->far_pointers().map(lParam) : nullptr;
-}
+} WIN16_FAILS(nullptr)

@@ -1,4 +1,5 @@
 // The GDI calls of win16.h: argument checks and Windows' failure values around Gdi.
+#include "host/api_guard.h"
 #include "host/accounting.h"
 #include "host/gdi/gdi.h"
 #include "host/runtime.h"
@@ -9,43 +10,43 @@ using host::current_runtime;
 using host::Gdi;
 using host::Rect;
 
-HDC WINAPI GetDC(HWND hwnd) {
+HDC WINAPI GetDC(HWND hwnd) try {
     host::Runtime* rt = current_runtime();
     if (!rt || !rt->display()) return 0;
     return rt->gdi().get_dc(hwnd, true);
-}
+} WIN16_FAILS(0)
 
-int WINAPI ReleaseDC(HWND, HDC hdc) {
+int WINAPI ReleaseDC(HWND, HDC hdc) try {
     host::Runtime* rt = current_runtime();
     return rt && rt->gdi().release_dc(hdc) ? 1 : 0;
-}
+} WIN16_FAILS(0)
 
-HGDIOBJ WINAPI GetStockObject(int fnObject) {
+HGDIOBJ WINAPI GetStockObject(int fnObject) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->gdi().stock_object(fnObject) : 0;
-}
+} WIN16_FAILS(0)
 
-HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->gdi().select(hdc, hgdiobj) : 0;
-}
+} WIN16_FAILS(0)
 
-BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj) {
+BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj) try {
     host::Runtime* rt = current_runtime();
     return rt && rt->gdi().delete_object(hgdiobj) ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
-HBRUSH WINAPI CreateSolidBrush(COLORREF clrref) {
+HBRUSH WINAPI CreateSolidBrush(COLORREF clrref) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->gdi().create_brush(clrref) : 0;
-}
+} WIN16_FAILS(0)
 
-HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF clrref) {
+HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF clrref) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->gdi().create_pen(fnPenStyle, nWidth, clrref) : 0;
-}
+} WIN16_FAILS(0)
 
-BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) try {
     host::Runtime* rt = current_runtime();
     if (!rt) return FALSE;
     Gdi& gdi = rt->gdi();
@@ -67,9 +68,9 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         gdi.fill(*dc, {right - w, top + w, right, bottom - w}, pen->pixel);
     }
     return TRUE;
-}
+} WIN16_FAILS(FALSE)
 
-int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr) {
+int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr) try {
     host::Runtime* rt = current_runtime();
     if (!rt || !lprc) return 0;
     Gdi& gdi = rt->gdi();
@@ -88,9 +89,9 @@ int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr) {
     }
     gdi.fill(*dc, {lprc->left, lprc->top, lprc->right, lprc->bottom}, pixel);
     return 1;
-}
+} WIN16_FAILS(0)
 
-HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps) {
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps) try {
     host::Runtime* rt = current_runtime();
     if (!rt || !lpps) return 0;
     host::WindowManager& wm = rt->windows();
@@ -108,9 +109,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps) {
                          static_cast<int16_t>(rc.bottom)};
     wm.validate(hwnd, std::nullopt);
     return hdc;
-}
+} WIN16_FAILS(0)
 
-void WINAPI EndPaint(HWND, const PAINTSTRUCT FAR* lpps) {
+void WINAPI EndPaint(HWND, const PAINTSTRUCT FAR* lpps) try {
     host::Runtime* rt = current_runtime();
     if (rt && lpps) rt->gdi().release_dc(lpps->hdc);
-}
+} WIN16_FAILS()

@@ -1,5 +1,7 @@
 #include "host/kernel/program.h"
 
+#include "host/api_guard.h"
+
 namespace {
 
 // Set while the executable's objects are initialised, before main; read only afterwards.
@@ -18,10 +20,10 @@ const PROGRAM16& linked_program() { return g_program ? *g_program : no_program; 
 
 }  // namespace host
 
-BOOL WINAPI RegisterProgram(const PROGRAM16* lpProgram) {
+BOOL WINAPI RegisterProgram(const PROGRAM16* lpProgram) try {
     // A program without its module or its entry cannot be run, and one executable is one
     // program: the first to register stays.
     if (!lpProgram || !lpProgram->lpModule || !lpProgram->lpfnWinMain || g_program) return FALSE;
     g_program = lpProgram;
     return TRUE;
-}
+} WIN16_FAILS(FALSE)

@@ -5,6 +5,7 @@
 // its place, and every press ends with SB_ENDSCROLL.
 #include <algorithm>
 
+#include "host/api_guard.h"
 #include "host/runtime.h"
 #include "host/user/controls/controls.h"
 #include "host/user/look.h"
@@ -432,22 +433,22 @@ host::ScrollBarState* control_state(HWND hwnd, int bar) {
 
 }  // namespace
 
-int WINAPI SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw) {
+int WINAPI SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw) try {
     host::ScrollBarState* s = control_state(hwnd, fnBar);
     return s ? host::set_pos(hwnd, *s, nPos, fRedraw != FALSE) : 0;
-}
+} WIN16_FAILS(0)
 
-int WINAPI GetScrollPos(HWND hwnd, int fnBar) {
+int WINAPI GetScrollPos(HWND hwnd, int fnBar) try {
     host::ScrollBarState* s = control_state(hwnd, fnBar);
     return s ? s->pos : 0;
-}
+} WIN16_FAILS(0)
 
-void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw) {
+void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw) try {
     if (host::ScrollBarState* s = control_state(hwnd, fnBar)) host::set_range(hwnd, *s, nMinPos, nMaxPos, fRedraw != FALSE);
-}
+} WIN16_FAILS()
 
-void WINAPI GetScrollRange(HWND hwnd, int fnBar, int FAR* lpnMinPos, int FAR* lpnMaxPos) {
+void WINAPI GetScrollRange(HWND hwnd, int fnBar, int FAR* lpnMinPos, int FAR* lpnMaxPos) try {
     host::ScrollBarState* s = control_state(hwnd, fnBar);
     if (lpnMinPos) *lpnMinPos = s ? s->min : 0;
     if (lpnMaxPos) *lpnMaxPos = s ? s->max : 0;
-}
+} WIN16_FAILS()

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host/api_guard.h"
 #include "host/kernel/windir.h"
 #include "host/runtime.h"
 #include "host/user/dialog.h"
@@ -156,7 +157,7 @@ BOOL show(host::Runtime& rt, HWND hwnd, LPCSTR file_name, bool contents, DWORD c
 
 }  // namespace
 
-BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData) {
+BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData) try {
     host::Runtime* rt = host::current_runtime();
     if (!rt || !rt->display()) return FALSE;
     forget_requests_if_closed(*rt);
@@ -174,4 +175,4 @@ BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData
         // offered; the host's files have no keywords.
         return FALSE;
     }
-}
+} WIN16_FAILS(FALSE)
