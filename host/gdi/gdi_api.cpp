@@ -1,6 +1,6 @@
 // The GDI calls of win16.h: argument checks and Windows' failure values around Gdi.
-#include "host/api_guard.h"
 #include "host/accounting.h"
+#include "host/api_guard.h"
 #include "host/gdi/gdi.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
