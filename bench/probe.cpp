@@ -322,6 +322,24 @@ int dialog_peak(Server& x, char** argv) {
     return kib > 0 ? 0 : 1;
 }
 
+int usage();
+
+// Makes and shows a window of WIDTHxHEIGHT, as a saver framework does for its savers, prints
+// its id and keeps it until a signal ends the process.
+int own_window(const std::string& size) {
+    int width = 0, height = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) return usage();
+    ::Display* display = XOpenDisplay(nullptr);
+    if (!display) return 1;
+    const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), 0, 0, 0);
+    XMapWindow(display, w);
+    XSync(display, False);
+    std::printf("%lu\n", w);
+    std::fflush(stdout);
+    for (;;) pause();
+}
+
 // Holds the grabs until a signal ends the process; the server lets them go with the connection.
 int hold_grab(Server& x) {
     if (!x.grab()) {
@@ -431,7 +449,8 @@ int usage() {
                          "       vorn_bench_probe dialog PROGRAM [ARG...]\n"
                          "       vorn_bench_probe setup PROGRAM [ARG...]\n"
                          "       vorn_bench_probe setup-peak PROGRAM [ARG...]\n"
-                         "       vorn_bench_probe hold-grab\n");
+                         "       vorn_bench_probe hold-grab\n"
+                         "       vorn_bench_probe window WIDTHxHEIGHT\n");
     return 2;
 }
 
@@ -443,6 +462,7 @@ int main(int argc, char** argv) {
         if (!x.connect()) return 1;
         return hold_grab(x);
     }
+    if (argc == 3 && std::string(argv[1]) == "window") return own_window(argv[2]);
     if (argc < 3) return usage();
     const std::string command = argv[1];
     Server x;

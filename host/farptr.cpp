@@ -11,6 +11,7 @@ LPARAM FarPointers::make(const void* p) {
     // The slot used longest ago is reused: a pointer lives as long as the message it rides.
     size_t slot = m_next;
     m_next = (m_next + 1) % slot_count;
+    if (slot == m_slots.size()) m_slots.emplace_back();
     Slot& s = m_slots[slot];
     if (s.base) {
         m_by_base.erase(s.base);
@@ -26,7 +27,7 @@ void* FarPointers::map(LPARAM lParam) const {
     WORD sel = HIWORD(lParam);
     WORD offset = LOWORD(lParam);
     size_t index = sel & slot_mask;
-    if (index == 0) return nullptr;
+    if (index == 0 || index > m_slots.size()) return nullptr;
     const Slot& s = m_slots[index - 1];
     if (!s.base || selector(index - 1, s.generation) != sel) return nullptr;
     // FIXME: the offset is not checked against the object's size, which is not known here.

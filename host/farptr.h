@@ -23,6 +23,9 @@ public:
     LPARAM make(const void* p);
     // The pointer a far pointer stands for, or nullptr when its selector is not live.
     void* map(LPARAM lParam) const;
+    // The slots made so far: the ring grows as pointers are made, up to slot_count, so a
+    // program that makes few pays for few.
+    size_t slots() const { return m_slots.size(); }
 
 private:
     struct Slot {
@@ -33,7 +36,7 @@ private:
         return static_cast<WORD>((generation << slot_bits) | (slot + 1));
     }
 
-    std::vector<Slot> m_slots = std::vector<Slot>(slot_count);
+    std::vector<Slot> m_slots;
     std::unordered_map<const void*, WORD> m_by_base;
     size_t m_next = 0;
 };

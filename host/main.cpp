@@ -1,13 +1,17 @@
-// Process entry: the program the executable holds, the command tail, the host's settings,
-// the display, then the program's WinMain. Which runs are shown on the real screen is the
-// program's to say; the host's WIN16_SCREEN overrides it.
+// Process entry: the program the executable holds, the command tail (or a saver framework's
+// request), the host's settings, the display, then the program's WinMain. Which runs are
+// shown on the real screen, and which tail runs the program as a screen saver, are the
+// program's to say; the host's WIN16_SCREEN overrides the former.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/diag.h"
 #include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/sdl_display.h"
+#include "host/display/x11/window_display.h"
+#include "host/framework_request.h"
 #include "host/kernel/program.h"
 #include "host/runtime.h"
 
@@ -44,18 +48,33 @@ ScreenSetting screen_setting(const PROGRAM16& program, const std::string& tail) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) tail += ' ';
-        tail += argv[i];
+    // A saver ends on SIGTERM and SIGINT however it was started.
+    host::restore_quit_signals();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto framework = host::framework_request(args, std::getenv("XSCREENSAVER_WINDOW"), error);
+    if (!error.empty()) {
+        host::report(error);
+        return 1;
     }
     const PROGRAM16* program = host::registered_program();
     if (!program) {
         host::report("this executable holds no program to run");
         return 1;
     }
-    ScreenSetting screen = screen_setting(*program, tail);
-    auto display = host::make_sdl_display();
+    std::string tail;
+    for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
+    // A framework asks for a screen saver in its window: the program runs with the tail it
+    // gives for that, as the Windows desktop starts a screen saver.
+    if (framework) {
+        if (!program->lpszSaverTail) {
+            host::report("this program is no screen saver, so it cannot run in a framework's window");
+            return 1;
+        }
+        tail = program->lpszSaverTail;
+    }
+    ScreenSetting screen = framework ? ScreenSetting{host::Presentation::InWindow} : screen_setting(*program, tail);
+    auto display = framework ? host::make_x11_window_display(framework->window) : host::make_sdl_display();
     int code;
     {
         host::Runtime runtime(*display, screen.presentation, screen.desktop);

@@ -77,23 +77,30 @@ int Runtime::run_program(const std::string& tail) {
         report("there is no program to run");
         return 1;
     }
+    // The lock is what keeps a second copy out. One that cannot be taken (a Windows directory
+    // the user may not write) would let any number of copies run, so the start is refused.
     std::string error;
     InstanceLock lock;
-    bool other_running = false;
-    if (ensure_windows_directory(error)) {
-        if (!lock.acquire(windows_directory(), error)) {
-            if (error.empty())
-                other_running = true;
-            else
-                report(error);
-        }
-    } else {
-        report(error);
+    const std::filesystem::path lock_file = InstanceLock::file(windows_directory());
+    if (!ensure_windows_directory(error)) {
+        report("not started: the instance lock " + lock_file.string() + " cannot be made: " + error);
+        return 1;
+    }
+    // A program in another program's window is one of several that may draw at once (a
+    // framework's preview beside its full screen): it takes no instance lock.
+    const bool in_window = m_presentation == Presentation::InWindow;
+    const bool other_running = !in_window && !lock.acquire(windows_directory(), error);
+    if (other_running && !error.empty()) {
+        report("not started: the instance lock cannot be taken: " + error);
+        return 1;
     }
     m_instance = this_instance;
     std::vector<char> command_tail(tail.begin(), tail.end());
     command_tail.push_back('\0');
     int code = m_entry(m_instance, other_running ? other_instance : 0, command_tail.data(), SW_SHOWNORMAL);
+    // A program refuses to run beside itself by ending at once when told of another copy;
+    // the reason, which the program does not give, is said here.
+    if (other_running && code != 0) report("ended: another instance is running and holds " + lock_file.string());
     // The program's counts: what the host's own windows hold is not the program's.
     Accounting host = m_windows->held_by_host_windows();
     m_at_program_end = m_counts;
@@ -105,7 +112,8 @@ int Runtime::run_program(const std::string& tail) {
     run_host_windows();
     // A program that asked for the screen and could not have it has failed, whatever it
     // answers (a setup dialog that could not be made returns as if cancelled).
-    return m_open_state == OpenState::Failed ? 1 : code;
+    // So has one whose display went away under it.
+    return m_open_state == OpenState::Failed || (display_open() && m_display.lost()) ? 1 : code;
 }
 
 void Runtime::end_program_task() {
@@ -161,6 +169,12 @@ Size Runtime::screen_size() {
 
 void Runtime::set_desktop_held(bool held) {
     m_desktop_held = held;
+    // In another program's window the desktop is that program's to hold, and to lock.
+    if (held && m_presentation == Presentation::InWindow && !m_told_not_held) {
+        m_told_not_held = true;
+        report("drawing in another program's window, which keeps the session locked itself: this program's own "
+               "password lock is not asked for");
+    }
     if (m_open_state != OpenState::Failed) m_display.set_input_grab(held);
 }
 

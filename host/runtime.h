@@ -139,6 +139,7 @@ private:
     Display& m_display;
     Presentation m_presentation;
     Size m_screen;  // the screen's size as the windows were last laid out for it
+    bool m_told_not_held = false;
     Size m_desktop;
     OpenState m_open_state = OpenState::NotTried;
     Accounting m_counts;

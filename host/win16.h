@@ -930,6 +930,8 @@ typedef struct tagPROGRAM16 {
     const MODULEDEF16* lpModule;  // the module definition, with its exports and resources
     WINMAINPROC lpfnWinMain;      // the entry point
     SCREENPROC lpfnUsesScreen;    // NULL when every run gets a desktop in a window
+    LPCSTR lpszSaverTail;         // the tail that runs it as a screen saver ("/s"), for a
+                                  // saver framework that asks for one; NULL for no saver
 } PROGRAM16;
 
 // Hands the host the program the executable holds, before the host starts: a program calls

@@ -15,8 +15,21 @@ static int16_t RandomDraw(void)
 
 COLORREF BandColor(int16_t i, int16_t nStep, int16_t nMode)
 {
-    BYTE v = (BYTE)(int16_t)(i * nStep);
+    return LevelColor((BYTE)(int16_t)(i * nStep), nMode);
+}
 
+/* The brightness of band i of n. The step of 255 / (n - 1) is 0 from 257 bands on (a client
+   area 2048 lines high or more), which would leave every band black: there the bands
+   brighten evenly from 0 at the top to 255 at the bottom instead. */
+BYTE BandLevel(int16_t i, int16_t nBands, int16_t nStep)
+{
+    if (nStep != 0 || nBands <= 1)
+        return (BYTE)(int16_t)(i * nStep);
+    return (BYTE)((LONG)i * 255L / (LONG)(nBands - 1));
+}
+
+COLORREF LevelColor(BYTE v, int16_t nMode)
+{
     switch (nMode) {
     case 0:
         return RGB(0, 0, v);
@@ -60,7 +73,7 @@ void PaintBands(HWND hwnd)
     for (i = 0; i < nBands; i++) {
         if (fRandom)
             nColorMode = (int16_t)((LONG)RandomDraw() * HUE_COUNT / 32768L);
-        hBrush = CreateSolidBrush(BandColor(i, nStep, nColorMode));
+        hBrush = CreateSolidBrush(LevelColor(BandLevel(i, nBands, nStep), nColorMode));
         rcBand.left = 0;
         rcBand.top = (int16_t)(rc.top + BAND_HEIGHT * i);
         rcBand.right = rc.right;

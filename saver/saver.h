@@ -18,4 +18,6 @@ void BlankScreen(void);
 void PaintBands(HWND hwnd);
 void BandLayout(int16_t nHeight, int16_t FAR* pnBands, int16_t FAR* pnStep);
 COLORREF BandColor(int16_t i, int16_t nStep, int16_t nMode);
+BYTE BandLevel(int16_t i, int16_t nBands, int16_t nStep);
+COLORREF LevelColor(BYTE v, int16_t nMode);
 UINT SaverTimerInterval(int16_t nSpeedSetting);

@@ -6,14 +6,17 @@
 #   vorn_install_packages [PKG...]  install the missing ones (apt-get as root, sudo -n otherwise)
 #   vorn_install_test_packages      the same for VORN_PACKAGES and VORN_TEST_PACKAGES
 #   vorn_install_bench_packages     the same for those and VORN_BENCH_PACKAGES
-#   vorn_build_program DIR          build only the program in DIR, configuring it if needed
-#   vorn_build DIR [CMAKE_ARG...] configure DIR if needed, then build it incrementally
+#   vorn_build_program DIR          build only vorn and vorn-module in DIR, configuring it if needed
+#   vorn_build DIR [CMAKE_ARG...]   configure DIR if needed, then build it incrementally
+#   VORN_CHECK_ARGS                 build/'s CMake arguments for scripts/test and scripts/bench
 
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev and
 # fonts-liberation2 are for the dialogs' text (Liberation Sans is the face the host draws them
-# in); libx11-dev and libx11-xcb-dev for the SDL display's own X11 calls.
+# in); libx11-dev, libx11-xcb-dev, libxcb1-dev, libxext-dev, libwayland-dev and
+# libxkbcommon-dev for the SDL display's own X11, Wayland and keyboard calls (named here,
+# not left to libsdl2-dev's dependencies).
 VORN_PACKAGES=(
     build-essential
     g++
@@ -26,6 +29,10 @@ VORN_PACKAGES=(
     fonts-liberation2
     libx11-dev
     libx11-xcb-dev
+    libxcb1-dev
+    libxext-dev
+    libwayland-dev
+    libxkbcommon-dev
 )
 
 # What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
@@ -34,7 +41,8 @@ VORN_PACKAGES=(
 # daemon; openbox, the window manager the lock is tested under; a headless sway (with grim for
 # screenshots, wtype for keys, swayidle) and Xwayland and xrandr for the tests on Wayland and
 # on several monitors; weston, whose headless back end has no input seat, for the saver's
-# refusal of such a compositor; x11-xkb-utils for setxkbmap, which sets the keyboard layouts
+# refusal of such a compositor; xscreensaver, the saver framework Vorn runs in as a hack (with
+# xhost from x11-xserver-utils to let its unprivileged user at the test server); x11-xkb-utils for setxkbmap, which sets the keyboard layouts
 # the keys are typed in; fonts-dejavu-core for the test of a machine without the host's
 # face.
 VORN_TEST_PACKAGES=(
@@ -54,6 +62,7 @@ VORN_TEST_PACKAGES=(
     x11-xserver-utils
     openbox
     x11-xkb-utils
+    xscreensaver
     weston
     fonts-dejavu-core
 )
@@ -155,74 +164,99 @@ vorn_install_bench_packages() {
     vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}" "${VORN_BENCH_PACKAGES[@]}"
 }
 
-# vorn_build DIR [CMAKE_ARG...]: DIR is relative to the repository root unless absolute.
-# CMake is run only when DIR has never been configured or was configured with other arguments;
-# after that Ninja alone rebuilds what changed (and reruns CMake itself when a CMakeLists.txt
-# changes). Progress goes to standard error; compiler messages are shown as they come.
-vorn_build() {
+# scripts/test and scripts/bench build build/ with these, the tests and benchmarks named on:
+# a build/ that scripts/run configured without them is reconfigured, not used with its cached
+# OFF. Both scripts give the same list, so switching between them reconfigures nothing.
+# shellcheck disable=SC2034 # used by scripts/test and scripts/bench
+VORN_CHECK_ARGS=(-DVORN_WERROR=ON -DVORN_TESTS=ON -DVORN_BENCH=ON)
+
+# vorn_configured DIR [CMAKE_ARG...]: true when DIR was configured with exactly these
+# arguments by these scripts and its cache still holds every -DNAME=VALUE among them (a cache
+# changed since, by hand or by CMake, is configured again).
+vorn_configured() {
     local dir="$1"
     shift
-    [[ "$dir" = /* ]] || dir="$VORN_ROOT/$dir"
+    [[ -f "$dir/build.ninja" && -f "$dir/CMakeCache.txt" && -f "$dir/.vorn-cmake-args" ]] || return 1
+    [[ "$(cat "$dir/.vorn-cmake-args")" == "$(printf '%s\n' -G Ninja "$@")" ]] || return 1
+    local arg name value
+    for arg in "$@"; do
+        [[ "$arg" == -D*=* ]] || continue
+        name="${arg#-D}"
+        value="${name#*=}"
+        name="${name%%=*}"
+        name="${name%%:*}"
+        grep -qxF -e "$name:BOOL=$value" -e "$name:STRING=$value" -e "$name:PATH=$value" \
+            -e "$name:FILEPATH=$value" -e "$name:UNINITIALIZED=$value" "$dir/CMakeCache.txt" || return 1
+    done
+}
 
-    local args_file="$dir/.vorn-cmake-args"
-    local wanted
-    wanted="$(printf '%s\n' -G Ninja "$@")"
-
+# vorn_configure DIR [CMAKE_ARG...]: runs CMake for DIR (an absolute path) with these
+# arguments unless vorn_configured says it already has them. Every option that matters is
+# given explicitly, so a value cached by an earlier run with other arguments never survives.
+vorn_configure() {
+    local dir="$1"
+    shift
     if [[ -f "$dir/CMakeCache.txt" ]] &&
         ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
         vorn_say "vorn: $dir was configured with another CMake generator; remove it and run again"
         return 1
     fi
+    vorn_configured "$dir" "$@" && return 0
 
-    if [[ ! -f "$dir/build.ninja" || ! -f "$args_file" || "$(cat "$args_file")" != "$wanted" ]]; then
-        mkdir -p "$dir"
-        local log="$dir/.vorn-cmake.log"
-        vorn_say "vorn: configuring ${dir#"$VORN_ROOT"/}"
-        if ! cmake -S "$VORN_ROOT" -B "$dir" -G Ninja "$@" >"$log" 2>&1; then
-            tail -n 40 "$log" >&2
-            vorn_say "vorn: CMake failed for ${dir#"$VORN_ROOT"/} (full log: $log)"
-            rm -f "$args_file"
-            return 1
-        fi
-        printf '%s\n' "$wanted" >"$args_file"
+    mkdir -p "$dir"
+    local log="$dir/.vorn-cmake.log"
+    vorn_say "vorn: configuring ${dir#"$VORN_ROOT"/}"
+    rm -f "$dir/.vorn-cmake-args"
+    if ! cmake -S "$VORN_ROOT" -B "$dir" -G Ninja "$@" >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        vorn_say "vorn: CMake failed for ${dir#"$VORN_ROOT"/} (full log: $log)"
+        return 1
     fi
+    printf '%s\n' -G Ninja "$@" >"$dir/.vorn-cmake-args"
+}
 
-    # --quiet (Ninja 1.11 on) drops the per-file progress lines and keeps compiler messages.
-    # "ninja --help" exits non-zero, so its text is taken before it is searched.
+# vorn_ninja DIR [TARGET...]: builds the targets (default: all) in DIR, showing compiler
+# messages as they come. --quiet (Ninja 1.11 on) drops the per-file progress lines;
+# "ninja --help" exits non-zero, so its text is taken before it is searched.
+vorn_ninja() {
+    local dir="$1"
+    shift
     local -a quiet=()
     local help
     help="$(ninja --help 2>&1 || true)"
     if [[ "$help" == *--quiet* ]]; then
         quiet=(--quiet)
     fi
-    vorn_say "vorn: building ${dir#"$VORN_ROOT"/}"
-    if ! ninja -C "$dir" "${quiet[@]}" >&2; then
+    if ! ninja -C "$dir" "${quiet[@]}" "$@" >&2; then
         vorn_say "vorn: build failed in ${dir#"$VORN_ROOT"/}"
         return 1
     fi
 }
 
-# vorn_build_program DIR: builds the vorn executable alone. A DIR that scripts/test or
-# scripts/bench configured is used as it is, so running the program never rebuilds the tree
-# with other flags; a new DIR is configured without the tests and benchmarks, whose packages
-# scripts/run does not install.
+# vorn_build DIR [CMAKE_ARG...]: DIR is relative to the repository root unless absolute.
+# CMake is run only when DIR has never been configured, was configured with other arguments or
+# its cache no longer holds them (vorn_configured); after that Ninja alone rebuilds what changed (and reruns CMake itself when a CMakeLists.txt
+# changes). Progress goes to standard error.
+vorn_build() {
+    local dir="$1"
+    shift
+    [[ "$dir" = /* ]] || dir="$VORN_ROOT/$dir"
+    vorn_configure "$dir" "$@" || return 1
+    vorn_say "vorn: building ${dir#"$VORN_ROOT"/}"
+    vorn_ninja "$dir"
+}
+
+# vorn_build_program DIR: builds the vorn executable and vorn-module alone. A DIR that
+# scripts/test or scripts/bench configured is used as it is, so running the program never
+# rebuilds the tree with other flags; a new DIR is configured with the tests and benchmarks
+# explicitly off, since scripts/run does not install their packages (scripts/test and
+# scripts/bench turn them on again explicitly).
 vorn_build_program() {
     local dir="$1"
     [[ "$dir" = /* ]] || dir="$VORN_ROOT/$dir"
     if [[ ! -f "$dir/build.ninja" ]]; then
-        mkdir -p "$dir"
-        local log="$dir/.vorn-cmake.log"
-        vorn_say "vorn: configuring ${dir#"$VORN_ROOT"/}"
-        if ! cmake -S "$VORN_ROOT" -B "$dir" -G Ninja -DVORN_TESTS=OFF -DVORN_BENCH=OFF >"$log" 2>&1; then
-            tail -n 40 "$log" >&2
-            vorn_say "vorn: CMake failed for ${dir#"$VORN_ROOT"/} (full log: $log)"
-            return 1
-        fi
-        printf '%s\n' -G Ninja -DVORN_TESTS=OFF -DVORN_BENCH=OFF >"$dir/.vorn-cmake-args"
+        vorn_configure "$dir" -DVORN_TESTS=OFF -DVORN_BENCH=OFF || return 1
     fi
     vorn_say "vorn: building the program in ${dir#"$VORN_ROOT"/}"
-    if ! ninja -C "$dir" vorn >&2; then
-        vorn_say "vorn: build failed in ${dir#"$VORN_ROOT"/}"
-        return 1
-    fi
+    vorn_ninja "$dir" vorn vorn-module
 }

@@ -29,10 +29,12 @@ bool InstanceLock::acquire(const std::filesystem::path& windir, std::string& err
     if (held()) {
         return true;
     }
-    const std::filesystem::path file = windir / (module_name() + ".lck");
+    const std::filesystem::path file = InstanceLock::file(windir);
     // Each acquire opens the file anew: flock belongs to the open file description, so a
-    // second object in the same process is refused just as another process would be.
-    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // second object in the same process is refused just as another process would be. The
+    // lock is never written, so reading is enough: a lock file that exists already serves on
+    // a read-only disk or when its mode was made read-only.
+    const int fd = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot open " + file.string() + ": " + std::strerror(errno);
         return false;
@@ -51,6 +53,10 @@ bool InstanceLock::acquire(const std::filesystem::path& windir, std::string& err
     }
     m_fd = fd;
     return true;
+}
+
+std::filesystem::path InstanceLock::file(const std::filesystem::path& windir) {
+    return windir / (module_name() + ".lck");
 }
 
 void InstanceLock::release() {

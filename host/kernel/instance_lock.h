@@ -24,6 +24,9 @@ public:
     // locked. The folder itself is not created here.
     bool acquire(const std::filesystem::path& windir, std::string& error);
 
+    // The lock file of the running module in `windir`.
+    static std::filesystem::path file(const std::filesystem::path& windir);
+
     bool held() const { return m_fd >= 0; }
 
     // Gives the lock back; harmless when it is not held.

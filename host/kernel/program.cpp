@@ -8,7 +8,7 @@ namespace {
 const PROGRAM16* g_program = nullptr;
 
 const MODULEDEF16 no_module = {"win16", "", EXETYPE_WINDOWS, 0x030A, MODULE_PROTMODE, 0, 0, nullptr, nullptr};
-const PROGRAM16 no_program = {&no_module, nullptr, nullptr};
+const PROGRAM16 no_program = {&no_module, nullptr, nullptr, nullptr};
 
 }  // namespace
 

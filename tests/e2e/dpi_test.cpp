@@ -14,23 +14,16 @@
 #include "host/geometry.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
 
-using namespace std::chrono_literals;
 using host::Rect;
 
-constexpr auto kLimit = 10s;
-constexpr uint32_t kNavy = rgb(0, 0, 128);
-constexpr uint32_t kWhite = rgb(255, 255, 255);
 // A point of the password dialog's caption bar at 96 dpi, right of its system-menu box.
 constexpr int kCaptionX = 240;
 constexpr int kCaptionY = 165;

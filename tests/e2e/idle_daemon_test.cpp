@@ -10,21 +10,13 @@
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kLimit = 10s;
-constexpr uint32_t kWhite = rgb(255, 255, 255);
 
 // The first child of process `parent`, or 0 when it has none.
 pid_t first_child(pid_t parent) {

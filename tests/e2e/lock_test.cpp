@@ -22,24 +22,15 @@
 #include "tests/e2e/grab_stealer.h"
 #include "tests/e2e/other_client.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kLimit = 10s;
 constexpr const char* kOpenbox = "/usr/bin/openbox";
-constexpr uint32_t kNavy = rgb(0, 0, 128);
-constexpr uint32_t kWhite = rgb(255, 255, 255);
-constexpr uint32_t kRed = rgb(255, 0, 0);
 // A point of the password dialog's caption bar (the dialog is at 144, 110 dialog units of
 // 6 x 13 pixels from the screen's corner).
 constexpr int kCaptionX = 240, kCaptionY = 165;
@@ -55,9 +46,10 @@ std::string test_name() {
 
 enum class Desktop { Bare, Openbox };
 
-std::string desktop_name(const ::testing::TestParamInfo<Desktop>& info) {
-    return info.param == Desktop::Bare ? "BareX" : "Openbox";
-}
+const char* name_of(Desktop d) { return d == Desktop::Bare ? "BareX" : "Openbox"; }
+std::string desktop_name(const ::testing::TestParamInfo<Desktop>& info) { return name_of(info.param); }
+// How test listings (and so ctest's names) show the parameter.
+void PrintTo(Desktop d, std::ostream* out) { *out << name_of(d); }
 
 class LockTest : public ::testing::TestWithParam<Desktop> {
 protected:

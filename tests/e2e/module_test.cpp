@@ -12,23 +12,16 @@
 #include "config/config.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
-
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
-constexpr auto kLimit = 10s;
-constexpr uint32_t kNavy = rgb(0, 0, 128);
-constexpr uint32_t kWhite = rgb(255, 255, 255);
 // A point of the password dialog's caption bar (as in the password tests).
 constexpr int kCaptionX = 240;
 constexpr int kCaptionY = 165;
@@ -72,7 +65,9 @@ TEST(ModuleName, ARenamedOrLinkedCopySharesTheSettingsAndTheLock) {
         std::optional<int> second = original->wait_exit(kLimit);
         ASSERT_TRUE(second.has_value()) << "the original ran beside the copy";
         EXPECT_EQ(*second, 1);
-        EXPECT_EQ(original->stderr_text(), "");
+        // The lock it names is the module's, whatever the file the copy runs from is called.
+        EXPECT_EQ(original->stderr_text(),
+                  "vorn: ended: another instance is running and holds " + (config / "vorn" / "vorn.lck").string() + "\n");
 
         // The copy read the module's CONTROL.INI: the lock is on, with its password.
         x->tap_key("a");

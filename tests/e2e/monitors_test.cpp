@@ -16,23 +16,14 @@
 #include "config/config.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/sway.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kLimit = 10s;
-constexpr uint32_t kWhite = rgb(255, 255, 255);
-constexpr uint32_t kNavy = rgb(0, 0, 128);
 
 struct Area {
     int x, y, width, height;

@@ -11,22 +11,14 @@
 #include "config/config.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kLimit = 10s;
-constexpr uint32_t kNavy = rgb(0, 0, 128);
-constexpr uint32_t kWhite = rgb(255, 255, 255);
 // A point of the password dialog's caption bar, right of its system-menu box: the dialog
 // is at 144, 110 dialog units of 6 x 13 pixels from the screen's corner.
 constexpr int kCaptionX = 240;

@@ -14,19 +14,15 @@
 #include "host/kernel/profile_store.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
-
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 constexpr auto kStartLimit = 10s;
 

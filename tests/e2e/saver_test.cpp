@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <algorithm>
 #include <sstream>
@@ -13,18 +14,14 @@
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
 
-using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Generous limits: a loaded CI machine may be slow to start a program or to draw.
@@ -69,15 +66,24 @@ protected:
 
     Environment saver_environment() const { return e2e::saver_environment(*m_xvfb, m_windir.path()); }
 
-    std::unique_ptr<ChildProcess> start(const Environment& env, const std::string& tail = "/s") {
+    std::unique_ptr<ChildProcess> start(const Environment& env, const std::string& tail = "/s",
+                                        const std::string& ignored = "") {
         std::string error;
         const std::string stderr_path = m_scratch.path() + "/stderr-" + std::to_string(++m_runs);
-        auto child = ChildProcess::spawn(VORN_EXE, {tail}, env, stderr_path, error);
+        // A shell that ignores the signals and becomes the program, as a script's background
+        // job does: the program keeps the shell's pid and starts with them ignored.
+        auto child = ignored.empty()
+                         ? ChildProcess::spawn(VORN_EXE, {tail}, env, stderr_path, error)
+                         : ChildProcess::spawn("/bin/sh", {"-c", "trap '' " + ignored + "; exec \"$0\" \"$@\"", VORN_EXE, tail},
+                                               env, stderr_path, error);
         EXPECT_TRUE(child) << error;
         return child;
     }
 
-    std::unique_ptr<ChildProcess> start_saver() { return start(saver_environment()); }
+    // `ignored`: the signals, as the shell names them ("INT TERM"), it starts with ignored.
+    std::unique_ptr<ChildProcess> start_saver(const std::string& ignored = "") {
+        return start(saver_environment(), "/s", ignored);
+    }
 
     void save_screenshot(const std::string& name) {
         const std::string path = output_path(name + ".png");
@@ -93,8 +99,8 @@ protected:
 
     // Starts the saver and waits until its first frame is up: from then on it is surely in
     // its message loop and has taken the cursor's starting position.
-    std::unique_ptr<ChildProcess> start_and_wait_for_first_frame() {
-        auto saver = start_saver();
+    std::unique_ptr<ChildProcess> start_and_wait_for_first_frame(const std::string& ignored = "") {
+        auto saver = start_saver(ignored);
         if (!saver) return saver;
         const std::string miss = wait_for_screen(first_frame, kStartLimit);
         EXPECT_EQ(miss, "") << "the first frame never appeared; stderr: " << saver->stderr_text();
@@ -174,6 +180,31 @@ TEST_F(SaverTest, InputAndTermSignalEndIt) {
     }
 }
 
+// SIGTERM and SIGINT end the saver with 128 plus their number, also when it was started
+// with them ignored, as a script's background job starts with SIGINT ignored.
+TEST_F(SaverTest, SignalsEndItAlsoWhenItStartedWithThemIgnored) {
+    struct Row {
+        int row;
+        int signal;
+        const char* ignored;  // at the start, as the shell names them
+    };
+    const Row rows[] = {
+        {1, SIGINT, ""},
+        {2, SIGINT, "INT"},
+        {3, SIGTERM, "TERM"},
+        {4, SIGINT, "INT TERM"},
+    };
+    for (const Row& r : rows) {
+        const std::string what = "row " + std::to_string(r.row) + ": " + strsignal(r.signal) + ", started with \"" +
+                                 r.ignored + "\" ignored";
+        SCOPED_TRACE(what);
+        auto saver = start_and_wait_for_first_frame(r.ignored);
+        ASSERT_TRUE(saver);
+        saver->send_signal(r.signal);
+        expect_exit(*saver, 128 + r.signal, what);
+    }
+}
+
 TEST_F(SaverTest, SecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
     auto first = start_saver();
     ASSERT_TRUE(first);
@@ -181,6 +212,10 @@ TEST_F(SaverTest, SecondCopyEndsAtOnceAndTheFirstKeepsRunning) {
     auto second = start_saver();
     ASSERT_TRUE(second);
     expect_exit(*second, 1, "the second copy");
+    const std::string err = second->stderr_text();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "stderr: " << err;
+    EXPECT_NE(err.find("another instance is running and holds " + m_windir.path() + "/vorn.lck"), std::string::npos)
+        << "stderr: " << err;
     EXPECT_TRUE(first->running()) << "the first copy ended too; stderr: " << first->stderr_text();
     first->send_signal(SIGTERM);
     expect_exit(*first, 128 + SIGTERM, "the first copy, on SIGTERM");

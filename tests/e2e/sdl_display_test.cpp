@@ -14,6 +14,7 @@
 
 #include "host/display/sdl/sdl_display.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
@@ -21,12 +22,8 @@
 namespace e2e {
 namespace {
 
-using namespace std::chrono_literals;
 using host::InputEvent;
 using host::InputKind;
-
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRed = 0xFF0000;
 
 std::string describe(const InputEvent& e) {
     static const char* const kKinds[] = {"MouseMove", "ButtonDown", "ButtonUp",    "KeyDown",

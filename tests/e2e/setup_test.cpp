@@ -12,22 +12,13 @@
 #include "config/config.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
-
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kLimit = 10s;
-constexpr uint32_t kNavy = rgb(0, 0, 128);
-constexpr uint32_t kWhite = rgb(255, 255, 255);
 
 // Places on setup's 640x480 desktop: the configuration dialog is at 8, 28 dialog units of
 // 8 x 16 pixels from its corner, the change-password dialog at 14, 27 units of 6 x 13 from
@@ -37,6 +28,16 @@ constexpr int kChangeCaptionX = 140, kChangeCaptionY = 86;
 // The speed bar: 170 x 18 pixels, arrows and thumb 18 wide, and the middle of "&Set Password...".
 constexpr int kBarLeft = 36, kBarTop = 116, kBarWidth = 170, kBarHeight = 18;
 constexpr int kSetPasswordX = 258, kSetPasswordY = 198;
+
+// Places on a PC keyboard by X key code (the evdev code plus 8), whatever the layout.
+constexpr int kShift = 50, kAltGr = 108;
+constexpr int kKey1 = 10, kKey2 = 11, kKeyE = 26, kKeyY = 29, kKeyLeftBracket = 34, kKeyA = 38, kKeyF = 41,
+              kKeySemicolon = 47, kKeyApostrophe = 48, kKeyMinus = 20, kKeyEquals = 21;
+
+struct Stroke {
+    int code;
+    int held = 0;  // a key held around it (Shift, AltGr), or 0
+};
 
 class SetupTest : public ::testing::Test {
 protected:
@@ -88,6 +89,42 @@ protected:
         }
     }
     void save(const std::string& name) { EXPECT_TRUE(write_png(output_path(name + ".png"), m_x->capture())); }
+
+    // Sets the X server's keyboard layout, with an XKB option such as a compose key or "".
+    void set_layout(const std::string& layout, const std::string& option) {
+        const std::string setxkbmap = find_program("setxkbmap");
+        ASSERT_NE(setxkbmap, "") << "setxkbmap is not installed (scripts/test installs it)";
+        std::string error;
+        auto run = ChildProcess::spawn(setxkbmap, {"-display", m_xvfb->display_name(), "-layout", layout, "-option", "",
+                                                   "-option", option},
+                                       current_environment(), m_windir.path() + "/setxkbmap.stderr", error);
+        ASSERT_TRUE(run) << error;
+        ASSERT_EQ(run->wait_exit(kLimit), 0) << run->stderr_text();
+    }
+
+    void type_strokes(const std::vector<Stroke>& keys) {
+        for (const Stroke& k : keys) m_x->tap_keycode(k.code, k.held ? std::vector<int>{k.held} : std::vector<int>{});
+    }
+
+    // With the lock on, runs setup, types `keys` into both new-password fields of the
+    // change-password dialog, presses Return there and leaves setup with Esc (the password
+    // is stored by then).
+    void set_password_by_keys(const std::vector<Stroke>& keys) {
+        std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary) << "[Screen Saver.Vorn]\r\nPWProtected=1\r\n";
+        auto setup = start({});
+        ASSERT_TRUE(setup);
+        ASSERT_TRUE(find_desktop()) << "no setup window; stderr: " << setup->stderr_text();
+        ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy));
+        click(kSetPasswordX, kSetPasswordY);
+        ASSERT_TRUE(becomes(kChangeCaptionX, kChangeCaptionY, kNavy)) << "no change-password dialog";
+        type_strokes(keys);
+        m_x->tap_key("Tab");
+        type_strokes(keys);
+        m_x->tap_keycode(36);  // Return, on every layout
+        ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy)) << "the password was not taken";
+        m_x->tap_keycode(9);  // Esc
+        ASSERT_TRUE(setup->wait_exit(kLimit).has_value());
+    }
 
     std::unique_ptr<Xvfb> m_xvfb;
     std::unique_ptr<XClient> m_x;
@@ -151,16 +188,6 @@ TEST_F(SetupTest, APersonSetsSpeedLockAndPasswordAndTheSaverThenAsksForIt) {
     EXPECT_EQ(*code, 0) << "stderr: " << saver->stderr_text();
 }
 
-// Places on a PC keyboard by X key code (the evdev code plus 8), whatever the layout.
-constexpr int kShift = 50, kAltGr = 108;
-constexpr int kKey1 = 10, kKey2 = 11, kKeyE = 26, kKeyY = 29, kKeyLeftBracket = 34, kKeyA = 38, kKeyF = 41,
-              kKeySemicolon = 47, kKeyApostrophe = 48, kKeyMinus = 20, kKeyEquals = 21;
-
-struct Stroke {
-    int code;
-    int held = 0;  // a key held around it (Shift, AltGr), or 0
-};
-
 struct LayoutCase {
     int row;
     const char* layout;
@@ -170,17 +197,10 @@ struct LayoutCase {
     bool bell;          // a key typed a character the ANSI set does not have
 };
 
-// Types `keys` into both new-password fields of the change-password dialog and presses OK.
-void type_strokes(XClient& x, const std::vector<Stroke>& keys) {
-    for (const Stroke& k : keys) x.tap_keycode(k.code, k.held ? std::vector<int>{k.held} : std::vector<int>{});
-}
-
 // The characters of the user's layout reach the password fields as Windows-1252: shifted
 // symbols by the layout, letters outside ASCII, dead keys and compose sequences; a character
 // the set does not have rings the bell and is not taken. Each password is stored as typed.
 TEST_F(SetupTest, PasswordsAreTypedByTheUsersLayoutInTheAnsiSet) {
-    const std::string setxkbmap = find_program("setxkbmap");
-    ASSERT_NE(setxkbmap, "") << "setxkbmap is not installed (scripts/test installs it)";
     const LayoutCase cases[] = {
         {1, "us", "", {{kKey2, kShift}, {kKeyA}, {kKeyY}}, "@ay", false},
         {2, "de", "", {{kKey2, kShift}, {kKeyApostrophe}, {kKeyMinus}, {kKeyY}, {kKeyE, kAltGr}}, "\"\xE4\xDFz\x80", false},
@@ -191,30 +211,11 @@ TEST_F(SetupTest, PasswordsAreTypedByTheUsersLayoutInTheAnsiSet) {
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row) + ": " + c.layout + " " + c.option);
-        std::string error;
-        auto layout = ChildProcess::spawn(setxkbmap, {"-display", m_xvfb->display_name(), "-layout", c.layout,
-                                                      "-option", "", "-option", c.option},
-                                          current_environment(), m_windir.path() + "/setxkbmap.stderr", error);
-        ASSERT_TRUE(layout) << error;
-        ASSERT_EQ(layout->wait_exit(kLimit), 0) << layout->stderr_text();
-        std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary) << "[Screen Saver.Vorn]\r\nPWProtected=1\r\n";
-
-        auto setup = start({});
-        ASSERT_TRUE(setup);
-        ASSERT_TRUE(find_desktop()) << "no setup window; stderr: " << setup->stderr_text();
-        ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy));
-        click(kSetPasswordX, kSetPasswordY);
-        ASSERT_TRUE(becomes(kChangeCaptionX, kChangeCaptionY, kNavy)) << "no change-password dialog";
+        set_layout(c.layout, c.option);
         ASSERT_TRUE(m_x->watch_bells());
-        type_strokes(*m_x, c.keys);
-        m_x->tap_key("Tab");
-        type_strokes(*m_x, c.keys);
-        m_x->tap_keycode(36);  // Return, on every layout
-        ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy)) << "the password was not taken";
+        set_password_by_keys(c.keys);
+        if (HasFatalFailure()) return;
         EXPECT_EQ(m_x->bells() > 0, c.bell) << m_x->bells() << " bells";
-        m_x->tap_keycode(9);  // Esc: setup ends; the password is stored already
-        ASSERT_TRUE(setup->wait_exit(kLimit).has_value());
-
         char stored[PASSWORD_MAX + 1] = {};
         std::strncpy(stored, c.typed, PASSWORD_MAX);
         ScramblePassword(stored);
@@ -225,29 +226,10 @@ TEST_F(SetupTest, PasswordsAreTypedByTheUsersLayoutInTheAnsiSet) {
 
 // A password of letters outside ASCII alone is stored, and the saver opens to it.
 TEST_F(SetupTest, APasswordOfLatin1LettersUnlocksTheSaver) {
-    const std::string setxkbmap = find_program("setxkbmap");
-    ASSERT_NE(setxkbmap, "") << "setxkbmap is not installed (scripts/test installs it)";
-    std::string error;
-    auto layout = ChildProcess::spawn(setxkbmap, {"-display", m_xvfb->display_name(), "de"}, current_environment(),
-                                      m_windir.path() + "/setxkbmap.stderr", error);
-    ASSERT_TRUE(layout) << error;
-    ASSERT_EQ(layout->wait_exit(kLimit), 0) << layout->stderr_text();
-    std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary) << "[Screen Saver.Vorn]\r\nPWProtected=1\r\n";
+    set_layout("de", "");
     const std::vector<Stroke> umlauts = {{kKeyApostrophe}, {kKeySemicolon}, {kKeyLeftBracket}, {kKeyMinus}};
-
-    auto setup = start({});
-    ASSERT_TRUE(setup);
-    ASSERT_TRUE(find_desktop()) << "no setup window; stderr: " << setup->stderr_text();
-    ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy));
-    click(kSetPasswordX, kSetPasswordY);
-    ASSERT_TRUE(becomes(kChangeCaptionX, kChangeCaptionY, kNavy)) << "no change-password dialog";
-    type_strokes(*m_x, umlauts);
-    m_x->tap_key("Tab");
-    type_strokes(*m_x, umlauts);
-    m_x->tap_key("Return");
-    ASSERT_TRUE(becomes(kSetupCaptionX, kSetupCaptionY, kNavy));
-    m_x->tap_key("Escape");
-    ASSERT_TRUE(setup->wait_exit(kLimit).has_value());
+    set_password_by_keys(umlauts);
+    if (HasFatalFailure()) return;
     const std::string ini = read_file(m_windir.path() + "/CONTROL.INI");
     char stored[PASSWORD_MAX + 1] = "\xE4\xF6\xFC\xDF";
     ScramblePassword(stored);
@@ -263,7 +245,8 @@ TEST_F(SetupTest, APasswordOfLatin1LettersUnlocksTheSaver) {
     m_x->tap_key("a");
     ASSERT_TRUE(wait_until([&] { return m_x->capture().at(240, 165) == kNavy; }, kLimit)) << "no password dialog";
     // Capitals, as the comparison ignores case in the ANSI set too (ß has none).
-    for (const Stroke& k : umlauts) m_x->tap_keycode(k.code, k.code == kKeyMinus ? std::vector<int>{} : std::vector<int>{kShift});
+    for (const Stroke& k : umlauts)
+        m_x->tap_keycode(k.code, k.code == kKeyMinus ? std::vector<int>{} : std::vector<int>{kShift});
     m_x->tap_key("Return");
     const std::optional<int> code = saver->wait_exit(kLimit);
     ASSERT_TRUE(code.has_value()) << "the saver did not open to the password";

@@ -1,5 +1,6 @@
 #include "tests/e2e/sway.h"
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,12 +50,13 @@ std::string Sway::missing_programs() {
     return missing.empty() ? "" : missing + " not installed (scripts/test installs them)";
 }
 
-std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::string& error) {
+std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::string& error, Xwayland xwayland) {
     error = missing_programs();
     if (!error.empty()) return nullptr;
     std::unique_ptr<Sway> sway(new Sway());
     const std::string home = sway->m_home.path();
     const bool root = geteuid() == 0;
+    sway->m_runtime_dir = home + "/run";
 
     std::ofstream config(home + "/config");
     int x = 0;
@@ -63,10 +65,25 @@ std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::s
                << " position " << x << " 0 bg #ffffff solid_color\n";
         x += outputs[i].width;
     }
-    config << "xwayland disable\ndefault_border none\nfocus_follows_mouse no\n";
+    config << "default_border none\nfocus_follows_mouse no\n";
+    const std::string display_file = sway->m_runtime_dir + "/x-display";
+    if (xwayland == Xwayland::On) {
+        // sway starts Xwayland when the first X client connects and tells its children the
+        // display in DISPLAY. A child of its own opens the X server to this process's user
+        // (under root, sway and so Xwayland run as nobody, whose server refuses root) and then
+        // writes the display down: once it is there, the server is up and takes our clients.
+        const passwd* user = getpwuid(geteuid());
+        std::ofstream(home + "/publish-display")
+            << "xhost +si:localuser:" << (user ? user->pw_name : "root") << " >/dev/null &&\n"
+            << "echo \"$DISPLAY\" >'" << display_file << ".new' && mv '" << display_file << ".new' '" << display_file
+            << "'\n";
+        chmod((home + "/publish-display").c_str(), 0644);
+        config << "xwayland enable\nexec sh " << home << "/publish-display\n";
+    } else {
+        config << "xwayland disable\n";
+    }
     config.close();
 
-    sway->m_runtime_dir = home + "/run";
     mkdir(sway->m_runtime_dir.c_str(), 0700);
     if (root) {
         chmod(home.c_str(), 0755);
@@ -105,6 +122,12 @@ std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::s
             if (sway->m_socket.empty() || !sway->m_process->running()) return !sway->m_process->running();
             for (size_t i = 0; i < outputs.size(); ++i)
                 if (sway->capture("HEADLESS-" + std::to_string(i + 1)).width != outputs[i].width) return false;
+            if (xwayland == Xwayland::On) {
+                std::string display = read_file(display_file);
+                while (!display.empty() && display.back() == '\n') display.pop_back();
+                if (display.empty()) return false;
+                sway->m_x_display = display;
+            }
             return true;
         },
         15s, 50ms);
@@ -125,6 +148,12 @@ Environment Sway::client_environment(Environment base) const {
     base.erase("DISPLAY");
     base["XDG_RUNTIME_DIR"] = m_runtime_dir;
     base["WAYLAND_DISPLAY"] = m_socket;
+    return base;
+}
+
+Environment Sway::child_environment(Environment base) const {
+    base = client_environment(std::move(base));
+    if (!m_x_display.empty()) base["DISPLAY"] = m_x_display;
     return base;
 }
 

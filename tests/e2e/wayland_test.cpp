@@ -1,7 +1,9 @@
 // The built saver on Wayland through SDL's Wayland driver: on a headless sway with two
 // outputs it covers both as one picture and ends on a key; started by swayidle it comes up
 // when the seat is idle; on a compositor without an input seat (weston's headless back end)
-// it refuses on one line instead of crashing.
+// it refuses on one line instead of crashing. Through sway's own Xwayland and SDL's X11
+// driver it covers both outputs too, ends on one key, and with the lock on asks for the
+// password on the primary output.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,28 +11,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "config/config.h"
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/png.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/sway.h"
-
-#ifndef VORN_EXE
-#error "VORN_EXE must name the built program"
-#endif
+#include "tests/e2e/x_client.h"
 
 namespace e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kLimit = 10s;
-constexpr uint32_t kWhite = rgb(255, 255, 255);
 
 bool process_running(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -61,7 +58,7 @@ protected:
     void SetUp() override {
         if (const std::string missing = Sway::missing_programs(); !missing.empty()) GTEST_SKIP() << missing;
         std::string error;
-        m_sway = Sway::start({{800, 600}, {640, 480}}, error);
+        m_sway = Sway::start({{800, 600}, {640, 480}}, error, m_xwayland);
         ASSERT_TRUE(m_sway) << error;
     }
 
@@ -96,6 +93,7 @@ protected:
         write_png(output_path(name + "-HEADLESS-2.png"), m_sway->capture("HEADLESS-2"));
     }
 
+    Xwayland m_xwayland = Xwayland::Off;
     std::unique_ptr<Sway> m_sway;
     ScratchDir m_windir;
 };
@@ -186,6 +184,108 @@ TEST_F(WaylandTest, WithTheLockOnItSaysOnceThatThePasswordOnlyDeters) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("only deters"), std::string::npos) << err;
     EXPECT_NE(err.find("swaylock"), std::string::npos) << err;
+}
+
+// The saver as an X11 client of sway, through the Xwayland sway starts for its children. sway's
+// window manager for X11 puts every full-screen window on one output, whatever its place, so
+// the saver's windows are kept out of its hands; and as it gives such windows no focus, their
+// keys come through the X grabs.
+class XwaylandTest : public WaylandTest {
+protected:
+    void SetUp() override {
+        for (const char* program : {"Xwayland", "xhost", "xrandr"})
+            if (find_program(program).empty()) GTEST_SKIP() << program << " is not installed (scripts/test installs it)";
+        m_xwayland = Xwayland::On;
+        WaylandTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Xwayland takes a key pressed before it has a keyboard at all for one already held,
+        // and passes on only its release; a seat with no keyboard but wtype's short-lived ones
+        // would lose the first key of each. A wtype that only waits keeps one there, as a real
+        // keyboard is.
+        m_keyboard = m_sway->start_client("wtype", {"-s", "60000"});
+        ASSERT_TRUE(m_keyboard);
+        std::this_thread::sleep_for(200ms);
+    }
+
+    // What a program sway starts sees, told to draw through X11.
+    Environment x11_saver_environment() const {
+        Environment env = m_sway->child_environment(current_environment());
+        env["SDL_VIDEODRIVER"] = "x11";
+        env["WIN16_WINDIR"] = m_windir.path();
+        env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
+        return env;
+    }
+
+    std::unique_ptr<ChildProcess> start_saver() {
+        std::string error;
+        auto saver = ChildProcess::spawn(VORN_EXE, {"/s"}, x11_saver_environment(), m_windir.path() + "/stderr", error);
+        EXPECT_TRUE(saver) << error;
+        return saver;
+    }
+
+    std::unique_ptr<ChildProcess> m_keyboard;
+};
+
+// Each run starts its windows afresh and meets the window manager again.
+TEST_F(XwaylandTest, BothOutputsAreCoveredAsOnePictureAndOneKeyEndsIt) {
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        auto saver = start_saver();
+        ASSERT_TRUE(saver);
+        const std::string miss = wait_for_one_picture();
+        save_screenshots("xwayland-run" + std::to_string(run));
+        ASSERT_EQ(miss, "") << "running: " << saver->running() << "; stderr: " << saver->stderr_text();
+        ASSERT_TRUE(m_sway->tap_key("space"));
+        const std::optional<int> exit = saver->wait_exit(kLimit);
+        ASSERT_TRUE(exit.has_value()) << "still running after one key";
+        EXPECT_EQ(*exit, 0);
+        EXPECT_EQ(saver->stderr_text(), "");
+    }
+}
+
+// The second output is made the primary one, so the dialog's place is the primary output's and
+// not merely the first.
+TEST_F(XwaylandTest, WithTheLockTheDialogComesUpOnThePrimaryOutputAndThePasswordUnlocks) {
+    Environment env = x11_saver_environment();
+    std::string error;
+    auto xrandr = ChildProcess::spawn(find_program("xrandr"), {"--output", "XWAYLAND1", "--primary"}, env,
+                                      m_windir.path() + "/xrandr-stderr", error);
+    ASSERT_TRUE(xrandr) << error;
+    ASSERT_EQ(xrandr->wait_exit(kLimit), std::optional<int>(0)) << "xrandr: " << xrandr->stderr_text();
+    char stored[PASSWORD_MAX + 1] = {};
+    std::strncpy(stored, "secret", PASSWORD_MAX);
+    ScramblePassword(stored);
+    std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary)
+        << "[Screen Saver.Vorn]\r\nPWProtected=1\r\nPassword=" << stored << "\r\n";
+
+    auto saver = start_saver();
+    ASSERT_TRUE(saver);
+    ASSERT_EQ(wait_for_one_picture(), "") << "stderr: " << saver->stderr_text();
+    // The compositor's window manager undoes at once any focus a client takes, so a saver that
+    // took it back each time would pass it to and fro with it a hundred times a second.
+    auto x = XClient::connect(m_sway->x_display(), error);
+    ASSERT_TRUE(x) << error;
+    x->watch_focus();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(x->focus_changes(), 0) << "the saver and the window manager take the focus from each other";
+    ASSERT_TRUE(m_sway->tap_key("space"));
+    // The dialog's caption bar, right of its system-menu box, at the dialog's place from the
+    // primary output's corner: 144, 110 dialog units of 6 x 13 pixels.
+    const bool up = wait_until([&] { return m_sway->capture("HEADLESS-2").at(240, 165) == kNavy; }, kLimit);
+    save_screenshots("xwayland-dialog");
+    ASSERT_TRUE(up) << "no dialog on the primary output; stderr: " << saver->stderr_text();
+    EXPECT_NE(m_sway->capture("HEADLESS-1").at(240, 165), kNavy) << "a dialog on the other output too";
+
+    ASSERT_EQ(m_sway->run_client("wtype", {"secret"}), 0);
+    ASSERT_TRUE(m_sway->tap_key("Return"));
+    const std::optional<int> exit = saver->wait_exit(kLimit);
+    ASSERT_TRUE(exit.has_value()) << "still running after the right password";
+    EXPECT_EQ(*exit, 0);
+    // The X grabs hold only X clients: the compositor keeps the rest of the desktop's input, and
+    // says so once, as on Wayland.
+    const std::string err = saver->stderr_text();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("only deters"), std::string::npos) << err;
 }
 
 // weston's headless back end offers no input seat, on which SDL 2.26's Wayland driver would

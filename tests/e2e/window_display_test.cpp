@@ -9,6 +9,7 @@
 
 #include "host/display/x11/window_display.h"
 #include "tests/e2e/other_client.h"
+#include "tests/e2e/program_test.h"
 #include "tests/e2e/session.h"
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
@@ -16,10 +17,8 @@
 namespace e2e {
 namespace {
 
-using namespace std::chrono_literals;
 using host::InputKind;
 
-constexpr uint32_t kRed = rgb(255, 0, 0);
 constexpr uint32_t kBlue = rgb(0, 0, 255);
 constexpr int kLeft = 100, kTop = 80;
 

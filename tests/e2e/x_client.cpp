@@ -162,13 +162,31 @@ bool XClient::watch_bells() {
 }
 
 int XClient::bells() {
+    count_events();
+    return m_bells;
+}
+
+void XClient::watch_focus() {
+    XSelectInput(m_display, DefaultRootWindow(m_display), FocusChangeMask);
     XSync(m_display, False);
-    while (m_xkb_event >= 0 && XPending(m_display)) {
+    m_focus_changes = 0;
+}
+
+int XClient::focus_changes() {
+    count_events();
+    return m_focus_changes;
+}
+
+void XClient::count_events() {
+    XSync(m_display, False);
+    while (XPending(m_display)) {
         XEvent e;
         XNextEvent(m_display, &e);
-        if (e.type == m_xkb_event && reinterpret_cast<XkbEvent*>(&e)->any.xkb_type == XkbBellNotify) ++m_bells;
+        if (m_xkb_event >= 0 && e.type == m_xkb_event && reinterpret_cast<XkbEvent*>(&e)->any.xkb_type == XkbBellNotify)
+            ++m_bells;
+        else if (e.type == FocusIn || e.type == FocusOut)
+            ++m_focus_changes;
     }
-    return m_bells;
 }
 
 void XClient::steal_focus() {

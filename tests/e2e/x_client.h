@@ -54,6 +54,10 @@ public:
     // rings it causes); bells() gives how often it has rung since.
     bool watch_bells();
     int bells();
+    // Counts the focus events of the root window from now on, which every change of the focus
+    // to or from no window at all brings; focus_changes() gives how many have come since.
+    void watch_focus();
+    int focus_changes();
     // Gives the keyboard focus to a fresh window of our own, taking it from everyone else.
     void steal_focus();
     // The process (_NET_WM_PID) of the top-level window that holds the keyboard focus, 0 when
@@ -68,11 +72,14 @@ public:
 private:
     explicit XClient(_XDisplay* display) : m_display(display) {}
     void key_event(const std::string& keysym, bool down);
+    // Takes in every event the server has sent so far and counts the watched ones.
+    void count_events();
 
     _XDisplay* m_display;
     unsigned long m_focus_window = 0;
     int m_xkb_event = -1;  // the XKB extension's event code, once bells are watched
     int m_bells = 0;
+    int m_focus_changes = 0;
 };
 
 }  // namespace e2e

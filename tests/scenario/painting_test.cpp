@@ -62,6 +62,24 @@ TEST(Painting, BlackUntilTheEleventhTickThenTheBlueGradient) {
     EXPECT_TRUE(checked_bands);
 }
 
+// A screen 2048 lines high or more has 257 bands or more, where the step of 255 / (n - 1)
+// is 0: the gradient still runs from black at the top to full blue at the bottom.
+TEST(Painting, TheBlueGradientOnA4kScreen) {
+    Scenario s({3840, 2160});
+    bool checked = false;
+    s.script().at(1101).call([&] {
+        EXPECT_EQ(s.pixel(100, 0), black);
+        EXPECT_EQ(s.pixel(3839, 8 * 135), xrgb(0, 0, 127));
+        // The last of the 271 bands lies wholly below the screen; the one above it shows.
+        EXPECT_EQ(s.pixel(0, 2159), xrgb(0, 0, 269 * 255 / 270));
+        EXPECT_TRUE(bands_are_solid(s, 3840, 2160));
+        checked = true;
+    });
+    s.script().key(VK_SPACE);
+    EXPECT_EQ(s.run(), 0);
+    EXPECT_TRUE(checked);
+}
+
 TEST(Painting, OneFrameEveryElevenTicksAtEachSpeed) {
     struct Row {
         const char* speed;  // as stored in CONTROL.INI; "" for no section at all

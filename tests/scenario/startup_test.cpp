@@ -1,6 +1,17 @@
-// Start-up: one instance, the display that cannot be opened, setup mode, and the order of
-// the messages the saver window gets from its creation to its end.
+// Start-up: one instance, a lock that cannot be taken, the display that cannot be opened,
+// setup mode, and the order of the messages the saver window gets from its creation to its
+// end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "host/kernel/instance_lock.h"
 #include "saver/saver.h"
@@ -10,14 +21,74 @@ namespace {
 
 using test::Scenario;
 
+// The program ends at once when told of another copy; the host says which lock told it.
 TEST(Startup, ASecondInstanceReturnsOneWithoutOpeningAnything) {
     Scenario s;
     host::InstanceLock other;
     std::string error;
     ASSERT_TRUE(other.acquire(s.windir(), error)) << error;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(s.run("/s"), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.display().open_count(), 0);
     EXPECT_TRUE(s.messages().empty());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("another instance"), std::string::npos) << err;
+    EXPECT_NE(err.find(host::InstanceLock::file(s.windir()).string()), std::string::npos) << err;
+}
+
+// A lock that cannot be taken would let copies run side by side, so the host refuses the
+// start before WinMain runs: exit 1 and one line that names the lock file and the reason.
+// Root writes anywhere, so each row runs as an ordinary user, in a process of its own.
+TEST(Startup, ALockThatCannotBeTakenRefusesTheStart) {
+    namespace fs = std::filesystem;
+    struct Row {
+        int row;
+        const char* what;
+        // Makes the lock impossible in `windir`; gives the Windows directory to run with.
+        std::function<fs::path(const fs::path& windir)> prepare;
+        int reason;
+    };
+    const Row rows[] = {
+        {1, "a read-only Windows directory",
+         [](const fs::path& windir) {
+             chmod(windir.c_str(), 0500);
+             return windir;
+         },
+         EACCES},
+        {2, "a file where the Windows directory should be",
+         [](const fs::path& windir) {
+             std::ofstream(windir / "file") << "x";
+             return windir / "file";
+         },
+         EEXIST},
+        {3, "a folder in the lock file's place",
+         [](const fs::path& windir) {
+             fs::create_directory(host::InstanceLock::file(windir));
+             return windir;
+         },
+         EISDIR},
+    };
+    for (const Row& r : rows) {
+        Scenario s;
+        test::expect_in_child("row " + std::to_string(r.row) + ": " + r.what, [&] {
+            SCOPED_TRACE("row " + std::to_string(r.row) + ": " + r.what);
+            if (!test::become_unprivileged(s.windir())) return false;
+            const fs::path windir = r.prepare(s.windir());
+            setenv("WIN16_WINDIR", windir.c_str(), 1);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(s.run("/s"), 1);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(s.display().open_count(), 0);
+            EXPECT_TRUE(s.messages().empty()) << "WinMain ran";
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("not started"), std::string::npos) << err;
+            EXPECT_NE(err.find(host::InstanceLock::file(windir).string()), std::string::npos) << err;
+            EXPECT_NE(err.find(std::strerror(r.reason)), std::string::npos) << err;
+            chmod(s.windir().c_str(), 0700);
+            return !testing::Test::HasFailure();
+        });
+    }
 }
 
 TEST(Startup, WithoutADisplayTheSaverExitsWithOneAndSaysWhy) {

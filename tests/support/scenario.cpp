@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include <fstream>
 #include <sstream>
@@ -18,17 +14,6 @@ std::filesystem::path make_temp_dir(const std::string& prefix) {
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) return {};
     return buf.data();
-}
-
-void expect_in_child(const std::string& what, const std::function<bool()>& check) {
-    // Nothing buffered may be written twice, once by each process.
-    std::fflush(nullptr);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) std::_Exit(check() ? 0 : 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << " (see the child's lines above)";
 }
 
 Scenario::Scenario(host::Size screen, int scale) : m_display(screen, m_script, scale) {

@@ -12,6 +12,7 @@
 #include "host/display/memory/input_script.h"
 #include "host/display/memory/memory_display.h"
 #include "host/runtime.h"
+#include "tests/support/in_child.h"
 #include "tests/support/message_log.h"
 
 namespace test {
@@ -65,11 +66,6 @@ private:
     MessageLog m_messages;
     host::Accounting m_at_program_end;
 };
-
-// Runs `check` in a child process and expects it to answer true. A table of program runs
-// uses it for each row, since a process runs the program only once; the child says on
-// stderr what went wrong, and the failure names `what`.
-void expect_in_child(const std::string& what, const std::function<bool()>& check);
 
 // A fresh, empty folder under the system's temporary directory.
 std::filesystem::path make_temp_dir(const std::string& prefix);

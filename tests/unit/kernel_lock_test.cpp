@@ -1,6 +1,7 @@
 // The single-instance lock: a second holder is refused while the first lives, whether it is
 // another object in this process or another process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/diag.h"
 #include "host/kernel/instance_lock.h"
+#include "tests/support/in_child.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +117,28 @@ TEST_F(KernelLock, OtherProcessHoldsItUntilItEnds) {
     EXPECT_TRUE(WIFEXITED(child_status) && WEXITSTATUS(child_status) == 0);
     close(ready[0]);
     EXPECT_TRUE(mine.acquire(m_windir, error)) << error;
+}
+
+// The lock is only read, so a lock file that exists serves even where nothing may be
+// written: a read-only file in a read-only folder (tried as an ordinary user, since root
+// writes anywhere).
+TEST_F(KernelLock, AnExistingLockFileServesWhereNothingMayBeWritten) {
+    const fs::path file = host::InstanceLock::file(m_windir);
+    EXPECT_EQ(file, m_windir / (host::module_name() + ".lck"));
+    std::ofstream(file).close();
+    test::expect_in_child("a read-only lock file in a read-only folder", [&] {
+        if (!test::become_unprivileged(m_windir)) return false;
+        EXPECT_EQ(chmod(file.c_str(), 0400), 0);
+        EXPECT_EQ(chmod(m_windir.c_str(), 0500), 0);
+        host::InstanceLock first;
+        host::InstanceLock second;
+        std::string error;
+        EXPECT_TRUE(first.acquire(m_windir, error)) << error;
+        EXPECT_FALSE(second.acquire(m_windir, error));
+        EXPECT_EQ(error, "") << "the second holder is refused as a second instance";
+        chmod(m_windir.c_str(), 0700);
+        return !testing::Test::HasFailure();
+    });
 }
 
 TEST_F(KernelLock, MissingFolderIsAnError) {

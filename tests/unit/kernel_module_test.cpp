@@ -134,10 +134,12 @@ TEST(KernelProgram, TheExecutableRunsTheOneProgramThatRegistered) {
     EXPECT_EQ(program->lpModule, &ModuleDefinition);
     EXPECT_EQ(program->lpfnWinMain, &WinMain);
     EXPECT_EQ(program->lpfnUsesScreen, &IsSaverTail) << "the saver's runs are the ones on the real screen";
+    ASSERT_NE(program->lpszSaverTail, nullptr);
+    EXPECT_TRUE(IsSaverTail(program->lpszSaverTail)) << "the tail it runs as a saver with is a saver's tail";
 
-    const PROGRAM16 other = {&module.definition(), WinMain, nullptr};
-    const PROGRAM16 without_module = {nullptr, WinMain, nullptr};
-    const PROGRAM16 without_entry = {&module.definition(), nullptr, nullptr};
+    const PROGRAM16 other = {&module.definition(), WinMain, nullptr, nullptr};
+    const PROGRAM16 without_module = {nullptr, WinMain, nullptr, nullptr};
+    const PROGRAM16 without_entry = {&module.definition(), nullptr, nullptr, nullptr};
     for (const PROGRAM16* refused : {&other, &without_module, &without_entry, static_cast<const PROGRAM16*>(nullptr)})
         EXPECT_FALSE(RegisterProgram(refused));
     EXPECT_EQ(host::registered_program(), program);

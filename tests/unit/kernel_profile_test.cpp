@@ -18,6 +18,7 @@
 #include "host/kernel/profile.h"
 #include "host/runtime.h"
 #include "host/win16.h"
+#include "tests/support/in_child.h"
 
 namespace fs = std::filesystem;
 
@@ -455,22 +456,24 @@ TEST_F(KernelProfile, FailedWriteReportsOneLine) {
     EXPECT_FALSE(fs::exists(m_root / "missing"));
 }
 
+// Root writes into read-only folders, so the write is tried as an ordinary user.
 TEST_F(KernelProfile, ReadOnlyFolderLeavesTheOldFileIntact) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
     put("TEST.INI", kFixture);
-    ASSERT_EQ(chmod(m_windir.c_str(), 0500), 0);
-    testing::internal::CaptureStderr();
-    const BOOL written = WritePrivateProfileString("Screen Saver.Vorn", "Speed", "9", "TEST.INI");
-    const std::string said = testing::internal::GetCapturedStderr();
-    chmod(m_windir.c_str(), 0700);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(get("TEST.INI"), kFixture);
-    EXPECT_EQ(listing(), std::vector<std::string>{"TEST.INI"});
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("TEST.INI"), std::string::npos) << said;
-    EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
+    test::expect_in_child("a write into a read-only folder", [&] {
+        if (!test::become_unprivileged(m_root)) return false;
+        EXPECT_EQ(chmod(m_windir.c_str(), 0500), 0);
+        testing::internal::CaptureStderr();
+        const BOOL written = WritePrivateProfileString("Screen Saver.Vorn", "Speed", "9", "TEST.INI");
+        const std::string said = testing::internal::GetCapturedStderr();
+        chmod(m_windir.c_str(), 0700);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(get("TEST.INI"), kFixture);
+        EXPECT_EQ(listing(), std::vector<std::string>{"TEST.INI"});
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("TEST.INI"), std::string::npos) << said;
+        EXPECT_NE(said.find(std::strerror(EACCES)), std::string::npos) << said;
+        return !testing::Test::HasFailure();
+    });
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST(MenuLook, TheLitItemIsInSelectionColoursADisabledOneGreyAndAcceleratorsAtTh
     host::Runtime runtime(display, host::Presentation::FullScreen);
     runtime.set_module(module.definition());
     const host::text::Font* font = host::text::system_font();
-    if (!font) GTEST_SKIP() << "no system font installed";
+    // The look is drawn with the host's face; without it there is nothing to check, which fails.
+    ASSERT_NE(font, nullptr) << "no system font: Liberation Sans (Debian package fonts-liberation2) is not installed";
     WNDCLASS wc{};
     wc.lpfnWndProc = MenuLookProc;
     wc.lpszClassName = "MenuLook";

@@ -37,7 +37,8 @@ protected:
 
 TEST_F(Look, TheFocusRectangleIsDottedInvertedAndClearOfTheUnderline) {
     const host::text::Font* font = host::text::font_for("MS Sans Serif", 8);
-    if (!font) GTEST_SKIP() << "no dialog font installed";
+    // The look is drawn with the host's face; without it there is nothing to check, which fails.
+    ASSERT_NE(font, nullptr) << "no dialog font: Liberation Sans (Debian package fonts-liberation2) is not installed";
     const Rect button{10, 10, 70, 33};  // 40 x 14 dialog units of an 8 pt dialog, less a pixel each way
     HDC hdc = GetDC(hwnd);
     host::Canvas canvas(runtime.gdi(), hdc);

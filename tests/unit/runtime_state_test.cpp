@@ -67,6 +67,24 @@ TEST(RuntimeState, StaleAndInventedFarPointersAreRefused) {
     EXPECT_EQ(MAPFARPTR(FARPTR(&others[host::FarPointers::slot_count - 1])), &others[host::FarPointers::slot_count - 1]);
 }
 
+// The ring grows one slot per new pointer until it is full, and then reuses its slots; a
+// selector of a slot not made yet maps to nothing.
+TEST(RuntimeState, FarPointerSlotsAreMadeAsTheyAreUsed) {
+    host::FarPointers pointers;
+    EXPECT_EQ(pointers.slots(), 0u);
+    static char objects[host::FarPointers::slot_count + 5];
+    const LPARAM first = pointers.make(&objects[0]);
+    pointers.make(&objects[1]);
+    pointers.make(&objects[0]);
+    EXPECT_EQ(pointers.slots(), 2u) << "the same address takes no second slot";
+    EXPECT_EQ(pointers.map(first + MAKELPARAM(0, 2)), nullptr) << "slot 3 is not made yet";
+    for (char& c : objects) pointers.make(&c);
+    EXPECT_EQ(pointers.slots(), host::FarPointers::slot_count);
+    EXPECT_EQ(pointers.map(first), nullptr) << "the first slot has gone to another object";
+    const LPARAM last = pointers.make(&objects[host::FarPointers::slot_count + 4]);
+    EXPECT_EQ(pointers.map(last), &objects[host::FarPointers::slot_count + 4]);
+}
+
 TEST(RuntimeState, FarPointersDoNotCrossRuntimes) {
     int value = 0;
     LPARAM lp;

@@ -35,12 +35,41 @@ TEST(BandLayout, CountAndStepForScreenHeights) {
     const Row rows[] = {
         {1, 1, 0},     {7, 1, 0},     {8, 2, 255},   {15, 2, 255},
         {480, 61, 4},  {600, 76, 3},  {768, 97, 2},  {1024, 129, 1},
+        {2040, 256, 1}, {2048, 257, 0}, {2160, 271, 0}, {4320, 541, 0},
     };
     for (size_t n = 0; n < std::size(rows); ++n) {
         int16_t bands = -1, step = -1;
         BandLayout(rows[n].height, &bands, &step);
         EXPECT_EQ(bands, rows[n].bands) << "row " << n << ": height " << rows[n].height;
         EXPECT_EQ(step, rows[n].step) << "row " << n << ": height " << rows[n].height;
+    }
+}
+
+// Where the step is 1 or more every band keeps it; where it would be 0 (257 bands or more)
+// the bands brighten evenly from black at the top to full brightness at the bottom.
+TEST(BandLevel, BrightensFromBlackToFullOnEveryHeight) {
+    struct Row {
+        int16_t height;
+        int16_t band;
+        BYTE level;
+    };
+    const Row rows[] = {
+        {2040, 0, 0},   {2040, 100, 100}, {2040, 255, 255}, {2048, 0, 0},     {2048, 128, 127},
+        {2048, 256, 255}, {2160, 1, 0},   {2160, 135, 127}, {2160, 270, 255}, {4320, 2, 0},
+        {4320, 270, 127}, {4320, 540, 255}, {768, 96, 192},
+    };
+    for (const Row& r : rows) {
+        int16_t bands = 0, step = 0;
+        BandLayout(r.height, &bands, &step);
+        EXPECT_EQ(BandLevel(r.band, bands, step), r.level) << "height " << r.height << ", band " << r.band;
+        // The hues are those of every other height.
+        EXPECT_EQ(LevelColor(BandLevel(r.band, bands, step), 3), RGB(r.level, 0, r.level));
+    }
+    // The brightness never falls from one band to the next.
+    for (int16_t height : {2048, 2160, 4320}) {
+        int16_t bands = 0, step = 0;
+        BandLayout(height, &bands, &step);
+        for (int16_t i = 1; i < bands; ++i) EXPECT_GE(BandLevel(i, bands, step), BandLevel(i - 1, bands, step));
     }
 }
 

@@ -70,12 +70,15 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // A parent window at the screen's corner with a bar of 170 x 18 pixels at (20, 20), range
-// 10..200 at 100: arrows of 18, thumb of 18, the thumb at 73..91 along the bar.
+// 10..200 at 100: arrows of 18, thumb of 18, the thumb at 73..91 along the bar. On a display
+// of a larger scale everything is that many times larger.
 const test::TestModule module({TEST_EXPORT(ParentProc)});
 
-class ScrollBarTest : public testing::Test {
-protected:
-    ScrollBarTest() : display({640, 480}, script), runtime(display, host::Presentation::Windowed) {
+class ScrollBarRig {
+public:
+    explicit ScrollBarRig(int scale = 1)
+        : display({640 * scale, 480 * scale}, script, scale), runtime(display, host::Presentation::Windowed),
+          scale(scale) {
         runtime.set_module(module.definition());
         WNDCLASS wc{};
         wc.lpfnWndProc = ParentProc;
@@ -84,12 +87,11 @@ protected:
         g_log = &log;
         g_move_thumb = true;
     }
-    ~ScrollBarTest() override { g_log = nullptr; }
+    ~ScrollBarRig() { g_log = nullptr; }
 
-public:
     HWND make(DWORD style = SBS_HORZ, int w = 170, int h = 18) {
-        parent = CreateWindow("ScrollParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, 0);
-        bar = CreateWindow("SCROLLBAR", "", WS_CHILD | WS_VISIBLE | style, 20, 20, w, h, parent,
+        parent = CreateWindow("ScrollParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400 * scale, 300 * scale, 0, 0, 0, 0);
+        bar = CreateWindow("SCROLLBAR", "", WS_CHILD | WS_VISIBLE | style, 20, 20, w * scale, h * scale, parent,
                            static_cast<HMENU>(200), 0, 0);
         SetScrollRange(bar, SB_CTL, 10, 200, FALSE);
         SetScrollPos(bar, SB_CTL, 100, TRUE);
@@ -115,16 +117,30 @@ public:
     }
 
     // A point on the bar, `along` pixels from its left end, in its middle across.
-    InputScript& to(int along, int across = 9) { return script.move_to(20 + along, 20 + across); }
+    InputScript& to(int along, int across = -1) {
+        return script.move_to(20 + along, 20 + (across < 0 ? 9 * scale : across));
+    }
 
-protected:
+    // The bar's pixels as they are on the screen now.
+    std::vector<uint32_t> bar_pixels() const {
+        RECT rc;
+        GetWindowRect(bar, &rc);
+        std::vector<uint32_t> pixels;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) pixels.push_back(display.pixel(x, y));
+        return pixels;
+    }
+
     InputScript script;
     host::MemoryDisplay display;
     host::Runtime runtime;
+    int scale;
     std::vector<Scroll> log;
     HWND parent = 0;
     HWND bar = 0;
 };
+
+class ScrollBarTest : public testing::Test, public ScrollBarRig {};
 
 TEST_F(ScrollBarTest, ANewControlStartsEmptyAndTheRangeHoldsThePosition) {
     parent = CreateWindow("ScrollParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, 0);
@@ -266,6 +282,18 @@ TEST_F(ScrollBarTest, MouseSequences) {
           {WM_HSCROLL, SB_THUMBPOSITION, 200, 130},
           {WM_HSCROLL, SB_ENDSCROLL, 0, 130}},
          200},
+        {"thumb dragged past the start stops at the start of the range",
+         [](ScrollBarTest& t) {
+             t.to(80);
+             t.at(100).button_down(MouseButton::Left);
+             t.at(110);
+             t.to(-5);
+             t.at(130).button_up(MouseButton::Left);
+         },
+         {{WM_HSCROLL, SB_THUMBTRACK, 10, 110},
+          {WM_HSCROLL, SB_THUMBPOSITION, 10, 130},
+          {WM_HSCROLL, SB_ENDSCROLL, 0, 130}},
+         10},
         {"thumb dragged, then far away: it snaps back to where it started",
          [](ScrollBarTest& t) {
              t.to(80);
@@ -292,6 +320,43 @@ TEST_F(ScrollBarTest, MouseSequences) {
         EXPECT_EQ(GetScrollPos(bar, SB_CTL), row.final_pos) << row.name;
         EXPECT_EQ(GetCapture(), 0) << row.name;
         DestroyWindow(parent);
+    }
+}
+
+// A thumb dragged past either end, on displays of scale 1 to 3: it stops at the end of the
+// range, and while it is held it is drawn where that position draws it, the first arrow's
+// shared edge being as wide as the scale.
+TEST(ScrollBarDrag, PastEitherEndAtEveryScale) {
+    struct Row {
+        int row;
+        int scale;
+        int to;  // where the cursor goes, along the bar in units of the scale (grabbed at 82)
+        int pos;
+    };
+    const Row rows[] = {
+        {1, 1, 3, 10},   {2, 1, -5, 10},   {3, 2, 3, 10},   {4, 2, -5, 10},   {5, 3, 3, 10},   {6, 3, -5, 10},
+        {7, 1, 166, 200}, {8, 1, 175, 200}, {9, 2, 166, 200}, {10, 2, 175, 200}, {11, 3, 166, 200}, {12, 3, 175, 200},
+    };
+    for (const Row& r : rows) {
+        const std::string name = "row " + std::to_string(r.row) + " (scale " + std::to_string(r.scale) + ")";
+        ScrollBarRig rig(r.scale);
+        rig.begin_case();
+        rig.make();
+        std::vector<uint32_t> held;
+        rig.to(82 * r.scale);
+        rig.at(100).button_down(MouseButton::Left);
+        rig.at(110);
+        rig.to(r.to * r.scale);
+        rig.at(120).call([&] { held = rig.bar_pixels(); });
+        rig.at(130).button_up(MouseButton::Left);
+        rig.run();
+        const std::vector<Scroll> wanted = {{WM_HSCROLL, SB_THUMBTRACK, r.pos, 110},
+                                            {WM_HSCROLL, SB_THUMBPOSITION, r.pos, 130},
+                                            {WM_HSCROLL, SB_ENDSCROLL, 0, 130}};
+        EXPECT_EQ(rig.log, wanted) << name << "\n  actual: " << describe(rig.log) << "\n  wanted: " << describe(wanted);
+        EXPECT_EQ(GetScrollPos(rig.bar, SB_CTL), r.pos) << name;
+        EXPECT_TRUE(held == rig.bar_pixels()) << name << ": the held thumb is not drawn where position " << r.pos
+                                              << " draws it";
     }
 }
 

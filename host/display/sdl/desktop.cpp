@@ -104,6 +104,26 @@ bool window_manager_present(SDL_Window* window) {
     return true;  // a Wayland compositor, or another desktop, manages every window
 }
 
+// Xwayland names its outputs XWAYLAND0, XWAYLAND1, ... (and SDL its displays after them, no
+// monitor telling it a name of its own); later versions also offer an extension of that name.
+// A rootless Xwayland always has its compositor's window manager; a rootful one without any is
+// a bare X server like another.
+bool compositor_manages_x11(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    ::Display* x = x11_connection(window);
+    if (!x || !window_manager_present(window)) return false;
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(x, "XWAYLAND", &opcode, &event, &error)) return true;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        const char* name = SDL_GetDisplayName(i);
+        if (name && std::string_view(name).starts_with("XWAYLAND")) return true;
+    }
+#else
+    (void)window;
+#endif
+    return false;
+}
+
 // Asks the window manager to show a window full screen from the moment it appears, as a
 // property set before it is mapped. SDL's own request (SDL_SetWindowFullscreen) is made after
 // mapping and waits a tenth of a second for the window to change, both as it appears and as

@@ -25,6 +25,9 @@ _XDisplay* x11_connection(SDL_Window* window);
 unsigned long x11_window(SDL_Window* window);
 // True unless the desktop is a bare X server.
 bool window_manager_present(SDL_Window* window);
+// True when `window` is on Xwayland under a Wayland compositor's window manager (sway's, for
+// one), which decides itself where a managed window goes and which X window has the focus.
+bool compositor_manages_x11(SDL_Window* window);
 // Asks the window manager to show `window` full screen from the moment it appears.
 void ask_for_full_screen(SDL_Window* window);
 

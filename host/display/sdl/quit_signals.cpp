@@ -25,6 +25,18 @@ void note(int signal) {
 
 }  // namespace
 
+void restore_quit_signals() {
+    for (int signal : recorded) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0) continue;
+        if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_IGN) continue;
+        struct sigaction initial {};
+        initial.sa_handler = SIG_DFL;
+        sigemptyset(&initial.sa_mask);
+        sigaction(signal, &initial, nullptr);
+    }
+}
+
 void record_quit_signals() {
     for (int i = 0; i < 2; ++i) {
         struct sigaction current {};

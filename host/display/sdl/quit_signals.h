@@ -5,6 +5,12 @@
 
 namespace host {
 
+// Puts SIGTERM and SIGINT back to their default action when the process was started with
+// them ignored. A shell starts a background job with SIGINT ignored, and an ignored signal
+// stays ignored across exec; SDL then leaves it alone too, and the signal would not end the
+// program. Called before SDL starts, so that SDL takes them over as usual.
+void restore_quit_signals();
+
 // Notes SIGTERM and SIGINT as they arrive, in front of SDL's own handlers, which still run
 // (and, SDL being SDL, put themselves back in front after the first). Called once SDL is
 // started; a signal SDL does not handle is left as it is.

@@ -87,7 +87,14 @@ bool SdlDisplay::open(Presentation presentation, Size desktop, std::string& erro
 // borderless window at the bounds covers a bare X server, where nobody would answer a
 // full-screen request; under a window manager each is also asked for full screen before it
 // appears, so that panels and docks go behind it. A held desktop's windows are kept by the
-// display itself, out of any window manager's hands.
+// display itself, out of any window manager's hands. So are the windows on Xwayland under a
+// Wayland compositor: its window manager puts every full-screen window on the output it
+// chooses, whatever the window's place, and several of them on one output; a window kept out
+// of its hands stays at its monitor's bounds, and as that manager gives such a window no
+// focus, its keys come through the grabs of the lock's connection (apply_input_grab).
+// FIXME: Xwayland tells no X client when the compositor gives the keyboard to a Wayland
+// window, so no FocusLost is reported then: the keys go to that window, and only the mouse
+// still reaches ours.
 bool SdlDisplay::cover_every_monitor(std::string& error) {
     const int count = SDL_GetNumVideoDisplays();
     std::vector<SDL_Rect> bounds;
@@ -113,7 +120,8 @@ bool SdlDisplay::cover_every_monitor(std::string& error) {
             return false;
         }
         m_outputs.push_back(o);
-        ::Display* x = m_grab ? sdl::x11_connection(o.window) : nullptr;
+        if (m_outputs.size() == 1) m_keys_by_grab = m_compositor_wm = sdl::compositor_manages_x11(o.window);
+        ::Display* x = m_grab || m_keys_by_grab ? sdl::x11_connection(o.window) : nullptr;
         if (x)
             sdl::X11Lock::prepare_window(x, sdl::x11_window(o.window));
         else if (sdl::window_manager_present(o.window))
@@ -122,7 +130,7 @@ bool SdlDisplay::cover_every_monitor(std::string& error) {
     m_origin = {all.left, all.top};
     // A held desktop is held before its windows appear: the grabs are taken first, so there
     // is no moment at which they are on the screen and another program could take the input.
-    if (m_grab && sdl::x11_connection(m_outputs.front().window)) apply_input_grab(false);
+    if ((m_grab || m_keys_by_grab) && sdl::x11_connection(m_outputs.front().window)) apply_input_grab(false);
     // The primary monitor's window appears last, so that it is the one on top with the focus.
     for (auto o = m_outputs.rbegin(); o != m_outputs.rend(); ++o) SDL_ShowWindow(o->window);
     int gx = 0, gy = 0;
@@ -144,6 +152,7 @@ bool SdlDisplay::create_windows(Presentation presentation, Size desktop, std::st
         }
         o.area = Rect::from_size(0, 0, desktop.width, desktop.height);
         m_outputs.push_back(o);
+        m_compositor_wm = sdl::compositor_manages_x11(o.window);
         m_screen = desktop;
         m_primary = o.area;
         // The cursor is where the mouse already is; the host's screen is the window's contents.
@@ -293,8 +302,11 @@ void SdlDisplay::apply_input_grab(bool shown) {
     SDL_Window* primary = m_outputs.front().window;
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (::Display* x = sdl::x11_connection(primary)) {
+        if (m_grab) warn_once_if_unheld();
+        // Windows that get their keys through the grabs keep them, held or not.
+        if (m_keys_by_grab && m_lock) return;
         m_lock.reset();
-        if (!m_grab) return;
+        if (!m_grab && !m_keys_by_grab) return;
         if (shown) {
             // A desktop in a window starts where the window's contents are now.
             int wx = 0, wy = 0;
@@ -305,10 +317,12 @@ void SdlDisplay::apply_input_grab(bool shown) {
         // hands, which may refuse to raise them; only the grabs and the focus are sure then.
         std::vector<unsigned long> windows;  // the primary monitor's first: it takes the focus
         for (const Output& o : m_outputs) windows.push_back(sdl::x11_window(o.window));
-        m_lock = sdl::X11Lock::take(x, std::move(windows), m_origin, m_clock.now_ms());
+        m_lock = sdl::X11Lock::take(x, std::move(windows), m_origin, m_clock.now_ms(),
+                                    m_compositor_wm ? sdl::FocusOwner::Compositor : sdl::FocusOwner::Lock);
         if (!m_lock && !m_warned_unlocked) {
             m_warned_unlocked = true;
-            report("the desktop cannot be held: the X server refused a second connection");
+            report(std::string(m_grab ? "the desktop cannot be held" : "no key can reach the windows") +
+                   ": the X server refused a second connection");
         }
         return;
     }
@@ -323,12 +337,13 @@ void SdlDisplay::apply_input_grab(bool shown) {
 }
 
 // On Wayland no client can take the desktop's input for itself: the compositor decides who
-// gets keys and may switch away at any time. A saver that asks to hold the desktop is there
-// a deterrent only, and people are told so once, with what to pair it with.
+// gets keys and may switch away at any time. Through its Xwayland the X grabs hold only the
+// other X clients. A saver that asks to hold the desktop is there a deterrent only, and
+// people are told so once, with what to pair it with.
 void SdlDisplay::warn_once_if_unheld() {
     if (m_warned_unheld) return;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string_view(driver) != "wayland") return;
+    if (!m_compositor_wm && (!driver || std::string_view(driver) != "wayland")) return;
     m_warned_unheld = true;
     report("on Wayland no program can hold all input, so the password only deters; pair the saver with "
            "the compositor's own lock (on sway, swaylock)");

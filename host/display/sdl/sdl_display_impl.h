@@ -119,6 +119,11 @@ private:
     // connection of its own whose socket the display sleeps on too.
     bool m_grab = false;
     std::unique_ptr<sdl::X11Lock> m_lock;
+    // On Xwayland under a Wayland compositor's window manager, which keeps the X focus its
+    // own: the lock never takes it, and the full-screen windows, which that manager gives
+    // none, take their keys through the lock's grabs whether the desktop is held or not.
+    bool m_compositor_wm = false;
+    bool m_keys_by_grab = false;
     bool m_warned_unlocked = false;
     // On X11 keys are read from the X server's own key events (SDL passes them on as
     // SDL_SYSWMEVENT), by the user's layout; SDL's key events then go unused.

@@ -145,7 +145,7 @@ std::optional<InputEvent> SdlDisplay::window_event(const SDL_WindowEvent& e) {
         if (any_focused() || focus_stays_with_us(*o)) return std::nullopt;
         // While the lock holds the keyboard every key still comes here, and the focus is taken
         // back at once: the program has not been switched away from.
-        if (m_lock && m_lock->holds_keyboard()) return std::nullopt;
+        if (m_grab && m_lock && m_lock->holds_keyboard()) return std::nullopt;
         return InputEvent{.kind = InputKind::FocusLost};
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
         const bool had_focus = any_focused();

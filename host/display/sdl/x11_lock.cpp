@@ -48,16 +48,20 @@ void X11Lock::prepare_window(_XDisplay* x, unsigned long window) {
 }
 
 std::unique_ptr<X11Lock> X11Lock::take(_XDisplay* shown_on, std::vector<unsigned long> windows, Point origin,
-                                       uint64_t now_ms) {
+                                       uint64_t now_ms, FocusOwner focus) {
     ::Display* x = XOpenDisplay(DisplayString(shown_on));
     if (!x) return nullptr;
-    std::unique_ptr<X11Lock> lock(new X11Lock(x, std::move(windows), origin));
+    std::unique_ptr<X11Lock> lock(new X11Lock(x, std::move(windows), origin, focus));
     lock->grab(now_ms);
     return lock;
 }
 
-X11Lock::X11Lock(_XDisplay* x, std::vector<unsigned long> windows, Point origin)
-    : m_x(x), m_windows(std::move(windows)), m_root(DefaultRootWindow(x)), m_origin(origin) {
+X11Lock::X11Lock(_XDisplay* x, std::vector<unsigned long> windows, Point origin, FocusOwner focus)
+    : m_x(x),
+      m_windows(std::move(windows)),
+      m_root(DefaultRootWindow(x)),
+      m_origin(origin),
+      m_takes_focus(focus == FocusOwner::Lock) {
     // A held key repeats as presses alone, as Windows repeats WM_KEYDOWN.
     XkbSetDetectableAutoRepeat(m_x, True, nullptr);
     // Our windows report being covered, losing the focus and the end of another client's
@@ -66,7 +70,8 @@ X11Lock::X11Lock(_XDisplay* x, std::vector<unsigned long> windows, Point origin)
     for (Window w : m_windows)
         XSelectInput(m_x, w, VisibilityChangeMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask);
     XSelectInput(m_x, m_root, SubstructureNotifyMask);
-    m_raise = m_focus = true;
+    m_raise = true;
+    m_focus = m_takes_focus;
 }
 
 X11Lock::~X11Lock() {
@@ -148,7 +153,7 @@ bool X11Lock::handle(const XEvent& e, uint64_t now_ms) {
         // NotifyGrab belongs to a grab, not to a focus change; a focus moving within our own
         // window is no loss either.
         if (e.type == FocusIn || e.xfocus.mode == NotifyGrab || e.xfocus.detail == NotifyInferior) return true;
-        m_focus = true;
+        m_focus = m_takes_focus;
         return true;
     case EnterNotify:
     case LeaveNotify:
@@ -160,7 +165,7 @@ bool X11Lock::handle(const XEvent& e, uint64_t now_ms) {
         return true;
     case MapNotify:
         // A window appeared above ours, or one of ours came back and takes the focus again.
-        if (ours(e.xmap.window)) m_focus = true;
+        if (ours(e.xmap.window)) m_focus = m_takes_focus;
         m_raise = true;
         return true;
     case UnmapNotify:

@@ -25,6 +25,12 @@ union _XEvent;
 
 namespace host::sdl {
 
+// Who gives our windows the X input focus: the lock takes it itself, or, under a Wayland
+// compositor's window manager, that manager keeps it for itself (it gives an override-redirect
+// window none and undoes at once any focus a client takes), so the lock leaves it alone and
+// the grabs alone bring the keys.
+enum class FocusOwner { Lock, Compositor };
+
 class X11Lock {
 public:
     // Before a window is first mapped: makes it override-redirect, so that no window manager
@@ -32,11 +38,11 @@ public:
     static void prepare_window(_XDisplay* x, unsigned long window);
 
     // Connects to the X server `shown_on` is connected to and takes the grabs, the focus (for
-    // the first window) and the top of the stack for `windows`, which must be mapped. `origin`
-    // is where the host's screen starts on the root window. nullptr when no connection of its
-    // own can be had.
+    // the first window, when `focus` is the lock's) and the top of the stack for `windows`.
+    // `origin` is where the host's screen starts on the root window. nullptr when no
+    // connection of its own can be had.
     static std::unique_ptr<X11Lock> take(_XDisplay* shown_on, std::vector<unsigned long> windows, Point origin,
-                                         uint64_t now_ms);
+                                         uint64_t now_ms, FocusOwner focus);
     // Gives the grabs back.
     ~X11Lock();
     X11Lock(const X11Lock&) = delete;
@@ -58,7 +64,7 @@ public:
     bool holds_pointer() const { return m_pointer; }
 
 private:
-    X11Lock(_XDisplay* x, std::vector<unsigned long> windows, Point origin);
+    X11Lock(_XDisplay* x, std::vector<unsigned long> windows, Point origin, FocusOwner focus);
     bool ours(unsigned long window) const;
     void grab(uint64_t now_ms);
     void repair(uint64_t now_ms);
@@ -71,6 +77,7 @@ private:
     std::vector<unsigned long> m_windows;
     unsigned long m_root;
     Point m_origin;
+    bool m_takes_focus;
     bool m_keyboard = false;
     bool m_pointer = false;
     bool m_reported = false;

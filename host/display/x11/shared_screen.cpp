@@ -8,6 +8,30 @@
 
 namespace host::x11 {
 
+namespace {
+
+// The server refuses a segment it may not read: one of another user's (an X server running as
+// someone else) or of another machine's (a display forwarded over the network). Xlib's own
+// handler would end the process on that answer, so the attach is checked under one of ours.
+bool attach_failed = false;
+
+int note_attach_failure(::Display*, XErrorEvent*) {
+    attach_failed = true;
+    return 0;
+}
+
+bool attach(::Display* display, XShmSegmentInfo& segment) {
+    XSync(display, False);
+    attach_failed = false;
+    XErrorHandler previous = XSetErrorHandler(note_attach_failure);
+    const bool sent = XShmAttach(display, &segment);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return sent && !attach_failed;
+}
+
+}  // namespace
+
 struct SharedScreen::Parts {
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
@@ -41,10 +65,9 @@ std::unique_ptr<SharedScreen> SharedScreen::create(_XDisplay* display, Size size
     }
     p.image->data = p.segment.shmaddr;
     p.segment.readOnly = True;
-    if (!XShmAttach(display, &p.segment)) return nullptr;
+    if (!attach(display, p.segment)) return nullptr;
     p.attached = true;
     p.gc = XCreateGC(display, RootWindow(display, screen), 0, nullptr);
-    XSync(display, False);
     shared->m_pixels = reinterpret_cast<uint32_t*>(p.segment.shmaddr);
     shared->m_pitch = p.image->bytes_per_line / 4;
     return shared;

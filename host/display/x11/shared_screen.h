@@ -17,7 +17,8 @@ namespace host::x11 {
 class SharedScreen {
 public:
     // A framebuffer of `size` for windows of the screen's default visual, when the server has
-    // MIT-SHM and that visual is 24-bit 0x00RRGGBB; nullptr otherwise.
+    // MIT-SHM, may read this process's memory and that visual is 24-bit 0x00RRGGBB; nullptr
+    // otherwise.
     static std::unique_ptr<SharedScreen> create(_XDisplay* display, Size size);
     ~SharedScreen();
     SharedScreen(const SharedScreen&) = delete;

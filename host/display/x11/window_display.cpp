@@ -55,6 +55,7 @@ public:
         }
         XSetErrorHandler(note_error);
         g_window_failed = false;
+        if (m_window == 0) m_window = DefaultRootWindow(m_x);
         XWindowAttributes a;
         if (!XGetWindowAttributes(m_x, m_window, &a) || g_window_failed) {
             error = "the window " + window_name(m_window) + " does not exist";
@@ -105,7 +106,11 @@ public:
 
     std::optional<InputEvent> wait_event(std::optional<uint64_t> deadline_ms) override {
         for (;;) {
-            if (quit_signal() || m_lost) return InputEvent{.kind = InputKind::Quit};
+            // The request to quit is made once; the program then closes on its own time.
+            if ((quit_signal() || m_lost) && !m_quit_asked) {
+                m_quit_asked = true;
+                return InputEvent{.kind = InputKind::Quit};
+            }
             if (g_window_failed) {
                 gone();
                 continue;
@@ -118,7 +123,7 @@ public:
                 if (e.type == DestroyNotify) gone();
                 if (e.type == ConfigureNotify) resized = Size{e.xconfigure.width, e.xconfigure.height};
             }
-            if (m_lost) continue;
+            if (m_lost && !m_quit_asked) continue;
             // Of a run of size changes only the last counts.
             if (resized && (resized->width != m_size.width || resized->height != m_size.height)) {
                 resize(*resized);
@@ -131,8 +136,10 @@ public:
             // A signal (SIGTERM, SIGINT) ends the sleep too.
             if (poll(&p, 1, timeout) < 0 && errno != EINTR) return InputEvent{.kind = InputKind::Quit};
             if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
-                report("the X server has gone");
+                if (!m_lost) report("the X server has gone");
                 m_lost = true;
+                // Nothing more can come from a connection that is gone.
+                if (m_quit_asked) return std::nullopt;
             }
         }
     }
@@ -185,6 +192,7 @@ private:
     XImage* m_image = nullptr;
     RealClock m_clock;
     bool m_lost = false;
+    bool m_quit_asked = false;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace host {
 
+// `window` 0 is the root window of the X server DISPLAY names.
 std::unique_ptr<Display> make_x11_window_display(unsigned long window);
 
 }  // namespace host

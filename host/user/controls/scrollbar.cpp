@@ -200,7 +200,9 @@ void drag(Runtime& rt, HWND hwnd, ScrollBarState& s, POINT p) {
     int at;
     int pos;
     if (near_bar(rt, hwnd, p)) {
-        at = std::clamp(along(rt, hwnd, p) - s.grab, g.arrow - 1, g.arrow - 1 + g.track - g.thumb);
+        // The thumb's travel, as thumb_at places it: from the first arrow's shared edge on.
+        const int first = g.arrow - g.edge;
+        at = std::clamp(along(rt, hwnd, p) - s.grab, first, first + g.track - g.thumb);
         pos = g.pos_at(at, s.min, s.max);
     } else {
         at = g.thumb_at(s.start_pos, s.min, s.max);
