@@ -4,12 +4,14 @@
 // program's to say; the host's WIN16_SCREEN overrides the former.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/diag.h"
 #include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/sdl_display.h"
+#include "host/display/wayland/wayland_display.h"
 #include "host/display/x11/window_display.h"
 #include "host/framework_request.h"
 #include "host/kernel/program.h"
@@ -45,6 +47,18 @@ ScreenSetting screen_setting(const PROGRAM16& program, const std::string& tail) 
     return s;
 }
 
+// The real screen of a Wayland desktop is shown through the compositor's layer shell, which
+// covers every window and panel and can hold all input; a compositor without it gets SDL's
+// ordinary windows, which cannot. Setup's window is always SDL's.
+std::unique_ptr<host::Display> make_display(host::Presentation presentation) {
+    if (presentation == host::Presentation::FullScreen && host::wayland_desktop()) {
+        std::string why_not;
+        if (auto display = host::make_wayland_display(why_not)) return display;
+        if (!why_not.empty()) host::report(why_not + "; the saver shows in ordinary windows instead");
+    }
+    return host::make_sdl_display();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +88,7 @@ int main(int argc, char** argv) {
         tail = program->lpszSaverTail;
     }
     ScreenSetting screen = framework ? ScreenSetting{host::Presentation::InWindow} : screen_setting(*program, tail);
-    auto display = framework ? host::make_x11_window_display(framework->window) : host::make_sdl_display();
+    auto display = framework ? host::make_x11_window_display(framework->window) : make_display(screen.presentation);
     int code;
     {
         host::Runtime runtime(*display, screen.presentation, screen.desktop);

@@ -16,7 +16,9 @@ VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # fonts-liberation2 are for the dialogs' text (Liberation Sans is the face the host draws them
 # in); libx11-dev, libx11-xcb-dev, libxcb1-dev, libxext-dev, libwayland-dev and
 # libxkbcommon-dev for the SDL display's own X11, Wayland and keyboard calls (named here,
-# not left to libsdl2-dev's dependencies).
+# not left to libsdl2-dev's dependencies), and for the host's own display on wlroots
+# compositors, with wayland-protocols (the protocols' XML) and libwayland-bin (wayland-scanner,
+# which turns it into code).
 VORN_PACKAGES=(
     build-essential
     g++
@@ -33,6 +35,8 @@ VORN_PACKAGES=(
     libxext-dev
     libwayland-dev
     libxkbcommon-dev
+    wayland-protocols
+    libwayland-bin
 )
 
 # What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
@@ -41,8 +45,10 @@ VORN_PACKAGES=(
 # daemon; openbox, the window manager the lock is tested under; a headless sway (with grim for
 # screenshots, wtype for keys, swayidle) and Xwayland and xrandr for the tests on Wayland and
 # on several monitors; weston, whose headless back end has no input seat, for the saver's
-# refusal of such a compositor; xscreensaver, the saver framework Vorn runs in as a hack (with
-# xhost from x11-xserver-utils to let its unprivileged user at the test server); x11-xkb-utils for setxkbmap, which sets the keyboard layouts
+# refusal of such a compositor; cage, a compositor without the layer shell, for the saver's
+# fall back to SDL's windows there; xscreensaver, the saver framework Vorn runs in as a hack
+# (with xhost from x11-xserver-utils to let its unprivileged user at the test server);
+# x11-xkb-utils for setxkbmap, which sets the keyboard layouts
 # the keys are typed in; fonts-dejavu-core for the test of a machine without the host's
 # face.
 VORN_TEST_PACKAGES=(
@@ -64,6 +70,7 @@ VORN_TEST_PACKAGES=(
     x11-xkb-utils
     xscreensaver
     weston
+    cage
     fonts-dejavu-core
 )
 

@@ -97,7 +97,7 @@ namespace {
 
 // One pixel as the paint sets it, for the pixels a dither leaves on.
 inline void paint_pixel(uint32_t& p, const Paint& paint) {
-    p = paint.rop == Rop::Invert ? (p ^ 0x00FFFFFFu) : paint.pixel;
+    p = paint.rop == Rop::Invert ? inverted_pixel(p) : paint.pixel;
 }
 
 // The first x of a row at or after `left` that the paint touches; a dither touches every

@@ -248,7 +248,10 @@ HWND create_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC 
     HWND first = first_tab_stop(rt, dlg);
     LRESULT wants_focus = send(dlg, WM_INITDIALOG, first, init_param);
     if (!wm.get(dlg)) return 0;
-    if (wants_focus && first && wm.get(first)) focus_control(first, true);
+    // The procedure may have enabled, disabled or hidden controls: the focus goes to the
+    // first tab stop as the dialog is now, while wParam named the one found before.
+    if (wants_focus)
+        if (HWND now_first = first_tab_stop(rt, dlg); now_first && wm.get(now_first)) focus_control(now_first, true);
     return dlg;
 }
 

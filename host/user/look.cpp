@@ -198,7 +198,7 @@ void scroll_box(Canvas& c, const Rect& in, bool pressed) {
     }
 }
 
-uint32_t inverted(uint32_t pixel) { return ~pixel & 0xFFFFFF; }
+uint32_t inverted(uint32_t pixel) { return inverted_pixel(pixel); }
 
 }  // namespace
 

@@ -50,7 +50,8 @@ std::string Sway::missing_programs() {
     return missing.empty() ? "" : missing + " not installed (scripts/test installs them)";
 }
 
-std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::string& error, Xwayland xwayland) {
+std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::string& error, Xwayland xwayland,
+                                  const std::string& extra) {
     error = missing_programs();
     if (!error.empty()) return nullptr;
     std::unique_ptr<Sway> sway(new Sway());
@@ -65,7 +66,7 @@ std::unique_ptr<Sway> Sway::start(const std::vector<OutputSize>& outputs, std::s
                << " position " << x << " 0 bg #ffffff solid_color\n";
         x += outputs[i].width;
     }
-    config << "default_border none\nfocus_follows_mouse no\n";
+    config << "default_border none\nfocus_follows_mouse no\n" << extra << "\n";
     const std::string display_file = sway->m_runtime_dir + "/x-display";
     if (xwayland == Xwayland::On) {
         // sway starts Xwayland when the first X client connects and tells its children the
@@ -160,7 +161,8 @@ Environment Sway::child_environment(Environment base) const {
 std::unique_ptr<ChildProcess> Sway::start_client(const std::string& program, const std::vector<std::string>& args) const {
     std::string error;
     return ChildProcess::spawn(find_program(program), args, client_environment(current_environment()),
-                               m_home.path() + "/client-stderr-" + program, error);
+                               m_home.path() + "/client-stderr-" + std::filesystem::path(program).filename().string(),
+                               error);
 }
 
 int Sway::run_client(const std::string& program, const std::vector<std::string>& args) const {
@@ -178,5 +180,7 @@ Image Sway::capture(const std::string& name) const {
 }
 
 bool Sway::tap_key(const std::string& key) const { return run_client("wtype", {"-k", key}) == 0; }
+
+bool Sway::type(const std::string& text) const { return run_client("wtype", {text}) == 0; }
 
 }  // namespace e2e

@@ -31,9 +31,10 @@ public:
     static std::string missing_programs();
     // Starts sway with outputs HEADLESS-1, HEADLESS-2, ... of the given sizes, left to right
     // from (0, 0), and waits until every one can be captured and, with Xwayland, until its X
-    // server takes clients of this process's user; nullptr and a reason otherwise.
+    // server takes clients of this process's user; nullptr and a reason otherwise. `config` is
+    // added to sway's configuration (key bindings, for one).
     static std::unique_ptr<Sway> start(const std::vector<OutputSize>& outputs, std::string& error,
-                                       Xwayland xwayland = Xwayland::Off);
+                                       Xwayland xwayland = Xwayland::Off, const std::string& config = "");
     ~Sway();
     Sway(const Sway&) = delete;
     Sway& operator=(const Sway&) = delete;
@@ -50,6 +51,10 @@ public:
     Image capture(const std::string& name) const;
     // Types a key by its XKB name (such as "space" or "Return") with wtype; false on failure.
     bool tap_key(const std::string& key) const;
+    // Types `text` with one run of wtype, which makes a virtual keyboard of its own for it.
+    bool type(const std::string& text) const;
+    // sway's runtime folder, which the commands of its key bindings can write to.
+    const std::string& runtime_dir() const { return m_runtime_dir; }
     // Runs `program` with `args` as a client of this compositor and waits for it; its exit code.
     int run_client(const std::string& program, const std::vector<std::string>& args) const;
     // Starts it and leaves it running; nullptr when it could not be started.

@@ -1,9 +1,9 @@
-// The built saver on Wayland through SDL's Wayland driver: on a headless sway with two
-// outputs it covers both as one picture and ends on a key; started by swayidle it comes up
-// when the seat is idle; on a compositor without an input seat (weston's headless back end)
-// it refuses on one line instead of crashing. Through sway's own Xwayland and SDL's X11
-// driver it covers both outputs too, ends on one key, and with the lock on asks for the
-// password on the primary output.
+// The built saver on Wayland: on a headless sway with two outputs (through the host's own
+// Wayland display) it covers both as one picture and ends on a key; started by swayidle it
+// comes up when the seat is idle; on a compositor without an input seat (weston's headless
+// back end) it refuses on one line instead of letting SDL's Wayland driver crash. Through
+// sway's own Xwayland and SDL's X11 driver it covers both outputs too, ends on one key, and
+// with the lock on asks for the password on the primary output.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -69,11 +69,6 @@ protected:
         env["SDL_VIDEODRIVER"] = "wayland";
         env["WIN16_WINDIR"] = m_windir.path();
         env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
-        // SDL's Wayland driver draws through Mesa's GL driver, which keeps memory to the end
-        // and is unloaded before the sanitizer looks, so its leaks cannot be told from ours;
-        // the sanitizer build still catches every other fault of the saver here.
-        std::string& asan = env["ASAN_OPTIONS"];
-        asan += std::string(asan.empty() ? "" : ":") + "detect_leaks=0";
         return env;
     }
 
@@ -165,25 +160,6 @@ TEST_F(WaylandTest, SwayidleStartsItWhenTheSeatIsIdle) {
         kill(next, SIGTERM);
         EXPECT_TRUE(wait_until([&] { return !process_running(next); }, kLimit)) << "the next saver outlived SIGTERM";
     }
-}
-
-// On Wayland no client can hold all input, so a saver with the lock on says, once, that its
-// password only deters and what to pair it with.
-TEST_F(WaylandTest, WithTheLockOnItSaysOnceThatThePasswordOnlyDeters) {
-    std::ofstream(m_windir.path() + "/CONTROL.INI", std::ios::binary)
-        << "[Screen Saver.Vorn]\r\nPWProtected=1\r\nPassword=ABC\r\n";
-    std::string error;
-    auto saver = ChildProcess::spawn(VORN_EXE, {"/s"}, saver_environment(), m_windir.path() + "/stderr", error);
-    ASSERT_TRUE(saver) << error;
-    ASSERT_EQ(wait_for_one_picture(), "") << "stderr: " << saver->stderr_text();
-    saver->send_signal(SIGTERM);
-    const std::optional<int> exit = saver->wait_exit(kLimit);
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(*exit, 128 + SIGTERM);
-    const std::string err = saver->stderr_text();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("only deters"), std::string::npos) << err;
-    EXPECT_NE(err.find("swaylock"), std::string::npos) << err;
 }
 
 // The saver as an X11 client of sway, through the Xwayland sway starts for its children. sway's

@@ -5,6 +5,10 @@
 #   headers (quoted includes of files in those four folders) and C++ standard library headers.
 # - Only host/display/sdl/ includes SDL; tests/e2e/ and bench/ may too, to drive the real
 #   display.
+# - Only the displays that talk to a Wayland compositor themselves (host/display/wayland/, and
+#   host/display/sdl/ for its look at the seat) include libwayland and the protocols' generated
+#   headers; tests/e2e/ may too, for its own Wayland client. libxkbcommon is included by those
+#   and by the keys module (host/display/xkb/), and by tests/unit/ for the keysyms' names.
 # - The host (host/) includes nothing of the program's.
 #
 # Prints one "file:line: reason: include" line per fault and exits 1 if there is any.
@@ -42,6 +46,10 @@ include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*(.*)$'
 quoted_re='^"([^"]+)"'
 angled_re='^<([^>]+)>'
 sdl_re='(^|/)SDL'
+wayland_re='(^wayland-[^/]*\.h$|-client-protocol\.h$)'
+wayland_allowed_re='^(host/display/wayland|host/display/sdl|tests/e2e)/'
+xkb_re='^xkbcommon/'
+xkb_allowed_re='^(host/display/wayland|host/display/sdl|host/display/xkb|tests/e2e|tests/unit)/'
 
 # A quoted include is looked up beside the including file first and then from the
 # repository root, which is the one include directory the build gives every target.
@@ -79,6 +87,14 @@ check_include() {
 
     if [[ "$kind" != macro && "$name" =~ $sdl_re && ! "$file" =~ $sdl_allowed_re ]]; then
         fault "$file" "$line" "SDL is included only in host/display/sdl/ and host/text/" "$text"
+        return
+    fi
+    if [[ "$kind" != macro && "$name" =~ $wayland_re && ! "$file" =~ $wayland_allowed_re ]]; then
+        fault "$file" "$line" "libwayland is included only in host/display/wayland/ and host/display/sdl/" "$text"
+        return
+    fi
+    if [[ "$kind" != macro && "$name" =~ $xkb_re && ! "$file" =~ $xkb_allowed_re ]]; then
+        fault "$file" "$line" "libxkbcommon is included only in host/display/wayland/, sdl/ and xkb/" "$text"
         return
     fi
 

@@ -42,6 +42,19 @@ cases=(
     '27|host/main.cpp|#include "host/win16.h"|ok'
     '28|tests/unit/a.cpp|#include "saver/saver.h"|ok'
     '29|build-asan/a.cpp|#include <SDL.h>|ok'
+    '30|host/display/wayland/a.cpp|#include <wayland-client.h>|ok'
+    '31|host/display/wayland/a.cpp|#include <xkbcommon/xkbcommon-compose.h>|ok'
+    '32|host/display/wayland/a.h|#include "wlr-layer-shell-unstable-v1-client-protocol.h"|ok'
+    '33|host/display/sdl/a.cpp|#include <wayland-client.h>|ok'
+    '34|host/display/xkb/a.cpp|#include <xkbcommon/xkbcommon.h>|ok'
+    '35|tests/e2e/a.cpp|#include "xdg-shell-client-protocol.h"|ok'
+    '36|tests/unit/a.cpp|#include <xkbcommon/xkbcommon-keysyms.h>|ok'
+    '37|host/display/wayland/a.cpp|#include <SDL.h>|fault'
+    '38|host/gdi/a.cpp|#include <wayland-client.h>|fault'
+    '39|host/display/memory/a.cpp|#include "xdg-output-unstable-v1-client-protocol.h"|fault'
+    '40|host/user/a.cpp|#include <xkbcommon/xkbcommon.h>|fault'
+    '41|tests/unit/a.cpp|#include <wayland-client.h>|fault'
+    '42|host/display/xkb/a.cpp|#include <wayland-client.h>|fault'
 )
 
 failures=0

@@ -1,7 +1,6 @@
 // The change-password dialog over the configuration dialog: the old password when one is
 // stored, the new one typed twice, its two message boxes, what is written and when, and a
 // write the system refuses.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
@@ -99,45 +98,46 @@ protected:
     void expect_clean() { EXPECT_EQ(test::left_over(s), ""); }
 };
 
-TEST_F(ChangePassword, WithNoPasswordStoredTheOldFieldAndItsLabelStayDisabled) {
-    s.write_ini(ini_with(""));
+// How the dialog opens, with no password stored and with one: the old field and its label,
+// where the caret is, and the dialog as a golden image.
+struct Opening {
+    const char* name;
+    const char* stored;  // the password in CONTROL.INI, "" for none
+    const char* golden;
+    bool old_enabled;
+    int focus;         // the control with the caret
+};
+
+void PrintTo(const Opening& o, std::ostream* out) { *out << o.name; }
+
+class ChangePasswordOpening : public ChangePassword, public ::testing::WithParamInterface<Opening> {};
+
+TEST_P(ChangePasswordOpening, TheOldFieldIsAskedForOnlyWhenAPasswordIsStored) {
+    const Opening& o = GetParam();
+    s.write_ini(ini_with(o.stored));
     Fields f;
     std::string golden = "not shown";
     open();
     s.script().call([&] {
         f = fields(s);
         if (HWND dlg = test::find_top(s, change_title))
-            golden = test::compare_golden("change-password", s.display(), test::window_rect(s, dlg));
+            golden = test::compare_golden(o.golden, s.display(), test::window_rect(s, dlg));
     });
     s.script().key(VK_ESCAPE).wait(10).key(VK_ESCAPE);
     EXPECT_EQ(run(), 0);
     ASSERT_TRUE(f.up);
-    EXPECT_FALSE(f.old_enabled);
-    EXPECT_FALSE(f.label_enabled);
-    EXPECT_EQ(f.focus, IDC_NEWPW);
+    EXPECT_EQ(f.old_enabled, o.old_enabled);
+    EXPECT_EQ(f.label_enabled, o.old_enabled);
+    EXPECT_EQ(f.focus, o.focus) << "the caret is not in the first field that takes it";
     EXPECT_EQ(golden, "");
-    EXPECT_EQ(s.read_ini(), ini_with(""));
+    EXPECT_EQ(s.read_ini(), ini_with(o.stored));
     expect_clean();
 }
 
-TEST_F(ChangePassword, WithAPasswordStoredTheOldFieldIsAskedFor) {
-    s.write_ini(ini_with("secret"));
-    Fields f;
-    std::string golden = "not shown";
-    open();
-    s.script().call([&] {
-        f = fields(s);
-        if (HWND dlg = test::find_top(s, change_title))
-            golden = test::compare_golden("change-password-old", s.display(), test::window_rect(s, dlg));
-    });
-    s.script().key(VK_ESCAPE).wait(10).key(VK_ESCAPE);
-    EXPECT_EQ(run(), 0);
-    ASSERT_TRUE(f.up);
-    EXPECT_TRUE(f.old_enabled);
-    EXPECT_TRUE(f.label_enabled);
-    EXPECT_EQ(golden, "");
-    expect_clean();
-}
+INSTANTIATE_TEST_SUITE_P(Stored, ChangePasswordOpening,
+                         ::testing::Values(Opening{"NoPassword", "", "change-password", false, IDC_NEWPW},
+                                           Opening{"APassword", "secret", "change-password-old", true, IDC_OLDPW}),
+                         [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangePassword, TheRightOldPasswordAndTwoEmptyFieldsStoreAnEmptyPassword) {
     s.write_ini(ini_with("secret"));
@@ -164,7 +164,8 @@ TEST_F(ChangePassword, AWrongOldPasswordEmptiesOnlyTheOldField) {
     Fields after;
     std::string golden = "not shown";
     open();
-    s.script().type("abc").key(VK_TAB).type("abc");
+    // The caret starts in the old field; the new ones are filled first.
+    s.script().key(VK_TAB).type("abc").key(VK_TAB).type("abc");
     test::alt_key(s, 'd');
     s.script().type("wrong").key(VK_RETURN).call([&] {
         b = box(s, "Invalid Password");

@@ -26,7 +26,22 @@ const DLGTEMPLATE16 sysmodal = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFO
                                 "Modal", 8, "MS Sans Serif", items, 1};
 const DLGTEMPLATE16 sysmodal_menu = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_SYSMODAL, 100,
                                      60, 60, 24, "Modal", 8, "MS Sans Serif", items, 1};
+// Two fields that take the focus; in the second dialog the first starts disabled.
+const DLGITEMTEMPLATE16 fields[] = {
+    {101, "EDIT", "", 4, 4, 40, 12, WS_TABSTOP | WS_BORDER | WS_CHILD | WS_VISIBLE},
+    {102, "EDIT", "", 4, 20, 40, 12, WS_TABSTOP | WS_BORDER | WS_CHILD | WS_VISIBLE},
+};
+const DLGITEMTEMPLATE16 fields_first_disabled[] = {
+    {101, "EDIT", "", 4, 4, 40, 12, WS_TABSTOP | WS_BORDER | WS_CHILD | WS_VISIBLE | WS_DISABLED},
+    {102, "EDIT", "", 4, 20, 40, 12, WS_TABSTOP | WS_BORDER | WS_CHILD | WS_VISIBLE},
+};
+const DLGTEMPLATE16 two_fields = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 100, 60, 60, 40, "Fields", 8,
+                                  "MS Sans Serif", fields, 2};
+const DLGTEMPLATE16 two_fields_first_disabled = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 100, 60, 60, 40,
+                                                 "Fields", 8, "MS Sans Serif", fields_first_disabled, 2};
 const RESOURCE16 resources[] = {{RT_DIALOG, "PLAIN", &plain},
+                                {RT_DIALOG, "FIELDS", &two_fields},
+                                {RT_DIALOG, "FIELDSFIRSTOFF", &two_fields_first_disabled},
                                 {RT_DIALOG, "SYSMODAL", &sysmodal},
                                 {RT_DIALOG, "SYSMENUMODAL", &sysmodal_menu},
                                 {0, 0, 0}};
@@ -94,6 +109,42 @@ TEST_F(DialogTest, TheOwnerIsDisabledWhileTheDialogRunsAndEnabledBeforeItIsHidde
     EXPECT_LT(at(dlg, WM_SHOWWINDOW, FALSE), at(dlg, WM_DESTROY));
     EXPECT_EQ(GetActiveWindow(), owner) << "the activation goes back to the owner";
     EXPECT_EQ(runtime.windows().count(), 1);
+}
+
+// When WM_INITDIALOG answers TRUE the focus goes to the first tab stop as the procedure left
+// the dialog: it may have enabled, disabled or hidden controls. wParam names the first one
+// there was before the procedure ran.
+TEST_F(DialogTest, TheFirstFocusIsLookedForAgainAfterInitDialog) {
+    struct Row {
+        const char* what;
+        const char* dialog;
+        std::function<void(HWND)> init;
+        BOOL answer;
+        int wparam_id;
+        int focus_id;
+    };
+    const Row rows[] = {
+        {"nothing changed", "FIELDS", [](HWND) {}, TRUE, 101, 101},
+        {"the first field disabled", "FIELDS", [](HWND d) { EnableWindow(GetDlgItem(d, 101), FALSE); }, TRUE, 101, 102},
+        {"the first field hidden", "FIELDS", [](HWND d) { ShowWindow(GetDlgItem(d, 101), SW_HIDE); }, TRUE, 101, 102},
+        {"a disabled first field enabled", "FIELDSFIRSTOFF", [](HWND d) { EnableWindow(GetDlgItem(d, 101), TRUE); },
+         TRUE, 102, 101},
+        {"the procedure sets the focus itself", "FIELDS", [](HWND d) { SetFocus(GetDlgItem(d, 102)); }, FALSE, 101, 102},
+    };
+    for (const Row& row : rows) {
+        int wparam_id = -1, focus_id = -1;
+        g_dialog = [&](HWND h, UINT m, WPARAM w, LPARAM) -> BOOL {
+            if (m == WM_COMMAND && w == IDCANCEL) EndDialog(h, 1);
+            if (m != WM_INITDIALOG) return FALSE;
+            wparam_id = GetDlgCtrlID(static_cast<HWND>(w));
+            row.init(h);
+            return row.answer;
+        };
+        script.wait(10).call([&] { focus_id = GetDlgCtrlID(GetFocus()); }).key(VK_ESCAPE);
+        EXPECT_EQ(DialogBox(0, row.dialog, 0, TestDialogProc), 1) << row.what;
+        EXPECT_EQ(wparam_id, row.wparam_id) << row.what;
+        EXPECT_EQ(focus_id, row.focus_id) << row.what;
+    }
 }
 
 TEST_F(DialogTest, EndDialogInInitDialogEndsItBeforeItIsShown) {

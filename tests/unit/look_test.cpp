@@ -47,11 +47,14 @@ TEST_F(Look, TheFocusRectangleIsDottedInvertedAndClearOfTheUnderline) {
 
     const uint32_t face = host::look::sys(COLOR_BTNFACE);
     const uint32_t ink = host::look::sys(COLOR_BTNTEXT);
-    const uint32_t dot = face ^ 0xFFFFFF;  // the face inverted
-    // The focus rectangle: the inverted pixels, every other one along each edge.
+    // The face inverted as 3.1's 16-colour screen inverted it: light grey becomes dark grey.
+    ASSERT_EQ(face, 0xC0C0C0u);
+    const uint32_t dot = 0x808080;
+    // The focus rectangle: the inverted pixels, every other one along each edge, inside the
+    // bevel (whose shadow is dark grey too).
     Rect focus;
-    for (int y = button.top; y < button.bottom; ++y)
-        for (int x = button.left; x < button.right; ++x)
+    for (int y = button.top + 3; y < button.bottom - 3; ++y)
+        for (int x = button.left + 3; x < button.right - 3; ++x)
             if (display.pixel(x, y) == dot) focus = focus.unite(Rect::from_size(x, y, 1, 1));
     ASSERT_FALSE(focus.empty()) << "no focus rectangle";
     for (int x = focus.left; x < focus.right; ++x) {

@@ -1,17 +1,23 @@
 #include "host/display/sdl/quit_signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace host {
 
 namespace {
 
 volatile sig_atomic_t g_signal = 0;
+volatile sig_atomic_t g_wake_fd = -1;
 struct sigaction g_previous[2];
 constexpr int recorded[2] = {SIGTERM, SIGINT};
 
 void note(int signal) {
     if (g_signal == 0) g_signal = signal;
+    if (g_wake_fd >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = write(g_wake_fd, &byte, 1);
+    }
     for (int i = 0; i < 2; ++i) {
         if (recorded[i] != signal) continue;
         const struct sigaction& p = g_previous[i];
@@ -54,7 +60,8 @@ void record_quit_signals() {
     }
 }
 
-void catch_quit_signals() {
+void catch_quit_signals(int wake_fd) {
+    g_wake_fd = wake_fd;
     for (int signal : recorded) {
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) != 0) continue;

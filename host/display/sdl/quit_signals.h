@@ -17,8 +17,10 @@ void restore_quit_signals();
 void record_quit_signals();
 
 // Where no SDL handles them: SIGTERM and SIGINT are noted, and interrupt the display's sleep,
-// instead of ending the process at once. An ignored signal stays ignored.
-void catch_quit_signals();
+// instead of ending the process at once. With a `wake_fd` (a non-blocking pipe the display
+// sleeps on) each also writes a byte to it, so that a signal that comes just before the sleep
+// still ends it. An ignored signal stays ignored.
+void catch_quit_signals(int wake_fd = -1);
 
 // The first of those signals that arrived, or 0 when none did.
 int quit_signal();
