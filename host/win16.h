@@ -679,11 +679,12 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefa
 BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
                                       LPCSTR lpszFilename);
 
-// Host extension, not a Windows 3.1 call: why the last WritePrivateProfileString failed.
-// After a write that returned FALSE it copies one line, the file's full path and the
+// Host extension, not a Windows 3.1 call: why the program's last WritePrivateProfileString
+// failed. After a write that returned FALSE it copies one line, the file's full path and the
 // reason ("/home/ann/.config/vorn/CONTROL.INI: Is a directory"), cut to cbBuffer - 1
 // characters plus a terminator, and returns the number of characters copied. After a
-// write that succeeded (or before any write) it copies an empty string and returns 0.
+// write that succeeded (or before any write of this run) it copies an empty string and
+// returns 0.
 int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer);
 
 LPSTR WINAPI lstrcpy(LPSTR lpszString1, LPCSTR lpszString2);
