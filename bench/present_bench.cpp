@@ -28,7 +28,7 @@
 
 #include "bench/timing.h"
 #include "host/display/sdl/sdl_display.h"
-#include "host/gdi/surface_fill.h"
+#include "host/draw/surface_fill.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ private:
         uint8_t generation = 1;  // 1..15: a selector is never below 0x1000
     };
     static WORD selector(size_t slot, uint8_t generation) {
-        return static_cast<WORD>((generation << slot_bits) | (slot + 1));
+        return static_cast<WORD>((static_cast<size_t>(generation) << slot_bits) | (slot + 1));
     }
 
     std::vector<Slot> m_slots;

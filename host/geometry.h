@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace host {
@@ -18,6 +19,15 @@ struct Size {
     int height = 0;
     bool operator==(const Size&) const = default;
 };
+
+// How many pixels a width by a height holds, and where pixel (x, y) lies in rows of `pitch`:
+// for sizing and indexing framebuffers, whose sizes and places are never negative.
+constexpr size_t pixel_count(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+constexpr size_t pixel_offset(int x, int y, int pitch) {
+    return static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x);
+}
 
 struct Rect {
     int left = 0;

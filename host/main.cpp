@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "host/diag.h"
-#include "host/display/sdl/quit_signals.h"
+#include "host/display/quit_signals.h"
 #include "host/display/sdl/sdl_display.h"
 #include "host/display/wayland/wayland_display.h"
 #include "host/display/x11/window_display.h"
 #include "host/framework_request.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/program.h"
 #include "host/runtime.h"
 

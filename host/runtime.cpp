@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/diag.h"
 #include "host/farptr.h"
 #include "host/gdi/gdi.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/instance_lock.h"
 #include "host/kernel/procinst.h"
 #include "host/kernel/program.h"
@@ -47,13 +47,16 @@ Runtime::Runtime(Display& display, Presentation presentation, Size desktop)
     m_windows = std::make_unique<WindowManager>(*this);
     m_queue = std::make_unique<MessageQueue>(*this);
     m_timers = std::make_unique<TimerList>(m_counts);
-    m_gdi = std::make_unique<Gdi>(*this);
+    m_gdi = std::make_unique<Gdi>(*this, m_counts);
     register_control_classes(*m_windows);
     register_dialog_class(*m_windows);
     register_menu_class(*m_windows);
     m_windows->set_focus_observer([this](HWND focus) { on_focus_changed(*this, focus); });
     g_current = this;
     set_running_module(&m_module);
+    set_current_gdi(m_gdi.get());
+    set_running_proc_instances(m_proc_instances.get());
+    set_running_task_state(&m_task);
 }
 
 Runtime::~Runtime() {
@@ -64,6 +67,9 @@ Runtime::~Runtime() {
     if (g_current == this) {
         g_current = nullptr;
         set_running_module(nullptr);
+        set_current_gdi(nullptr);
+        set_running_proc_instances(nullptr);
+        set_running_task_state(nullptr);
     }
 }
 
@@ -140,7 +146,7 @@ Display* Runtime::display() {
             m_open_state = OpenState::Open;
             if (!m_cursor) m_display.set_cursor_visible(false);
             Size s = m_screen = m_display.screen_size();
-            m_gdi->fill_screen({0, 0, s.width, s.height}, m_gdi->desktop_color());
+            m_gdi->fill_screen({0, 0, s.width, s.height}, m_windows->desktop_color());
         } else {
             m_open_state = OpenState::Failed;
             report(error.empty() ? "no display could be opened" : error);
@@ -153,13 +159,18 @@ void Runtime::screen_resized() {
     if (!display_open()) return;
     const Size from = m_screen;
     const Size to = m_screen = m_display.screen_size();
-    m_gdi->fill_screen({0, 0, to.width, to.height}, m_gdi->desktop_color());
+    m_gdi->fill_screen({0, 0, to.width, to.height}, m_windows->desktop_color());
     m_windows->screen_resized(from, to);
 }
 
 int Runtime::scale() {
     Display* d = display();
     return d ? std::max(1, d->scale()) : 1;
+}
+
+Surface Runtime::surface() {
+    Display* d = display();
+    return d ? d->surface() : Surface{};
 }
 
 Size Runtime::screen_size() {

@@ -8,14 +8,14 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "host/accounting.h"
 #include "host/display/display.h"
+#include "host/gdi/screen.h"
 #include "host/geometry.h"
 #include "host/kernel/module.h"
+#include "host/kernel/task_state.h"
 #include "host/win16.h"
 
 namespace host {
@@ -34,7 +34,8 @@ constexpr HCURSOR arrow_cursor = 0x7F00;
 // procedure runs: the tests' message spy.
 using MessageHook = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
 
-class Runtime {
+// The runtime is the screen GDI draws on (host/gdi/screen.h).
+class Runtime final : public GdiScreen {
 public:
     // The display is opened on first need, with `presentation`; Windowed shows a desktop of
     // `desktop` pixels.
@@ -67,7 +68,9 @@ public:
     // colour, and the windows follow (WindowManager::screen_resized).
     void screen_resized();
     // The display's scale (Display::scale), 1 when it cannot be opened.
-    int scale();
+    int scale() override;
+    // The display's framebuffer, opening it on first need; no pixels when it cannot be.
+    Surface surface() override;
     // The screen's size if the display is open, without opening it.
     Size open_screen_size() const { return display_open() ? m_display.screen_size() : Size{}; }
     Clock& clock() { return m_display.clock(); }
@@ -97,7 +100,7 @@ public:
     bool desktop_held() const { return m_desktop_held; }
 
     // Records a changed part of the screen; the display shows it before the loop blocks.
-    void mark_dirty(const Rect& r);
+    void mark_dirty(const Rect& r) override;
     void present_dirty();
 
     void set_message_hook(MessageHook hook) { m_hook = std::move(hook); }
@@ -116,14 +119,12 @@ public:
     }
 
     // What one part of the host keeps for this runtime's program alone (the help engine's
-    // session, the reason the last profile write failed): made empty on first use and gone
-    // with the runtime, after its windows, whose last messages may still need it. A runtime
-    // made later never sees it, even one made at the same address.
+    // session, say; host/kernel/task_state.h): made empty on first use and gone with the
+    // runtime, after its windows, whose last messages may still need it. A runtime made
+    // later never sees it, even one made at the same address.
     template <class T>
     T& local() {
-        std::shared_ptr<void>& slot = m_locals[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+        return m_task.get<T>();
     }
 
     // The module's resource directory (the module's own unless a test gives another).
@@ -144,7 +145,7 @@ private:
     OpenState m_open_state = OpenState::NotTried;
     Accounting m_counts;
     Accounting m_at_program_end;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_locals;
+    TaskState m_task;
     HCURSOR m_cursor = arrow_cursor;
     std::unique_ptr<FarPointers> m_far_pointers;
     std::unique_ptr<ProcInstances> m_proc_instances;

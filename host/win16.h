@@ -681,7 +681,7 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCS
 
 // Host extension, not a Windows 3.1 call: why the program's last WritePrivateProfileString
 // failed. After a write that returned FALSE it copies one line, the file's full path and the
-// reason ("/home/ann/.config/vorn/CONTROL.INI: Is a directory"), cut to cbBuffer - 1
+// reason ("/home/ann/.config/mymodule/CONTROL.INI: Is a directory"), cut to cbBuffer - 1
 // characters plus a terminator, and returns the number of characters copied. After a
 // write that succeeded (or before any write of this run) it copies an empty string and
 // returns 0.
@@ -751,9 +751,13 @@ void WINAPI ScreenToClient(HWND hwnd, LPPOINT lppt);
 #define SPI_SCREENSAVERRUNNING 97
 BOOL WINAPI SystemParametersInfo(UINT uAction, UINT uParam, LPVOID lpvParam, UINT fuWinIni);
 
-// Painting
+// Painting. The DCs of a window are USER's: it clips them to the part of the window that is
+// visible. FillRect is USER's too, as it knows the system colours (a brush of COLOR_* + 1).
+HDC WINAPI GetDC(HWND hwnd);
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps);
 void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT FAR* lpps);
+int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr);
 void WINAPI InvalidateRect(HWND hwnd, LPCRECT lprc, BOOL fErase);
 void WINAPI ValidateRect(HWND hwnd, LPCRECT lprc);
 
@@ -896,7 +900,7 @@ BOOL WINAPI VerQueryValue(const void FAR* lpvBlock, LPCSTR lpszSubBlock, void FA
 // only exported procedures on to the rest of the system; the build carries the definition
 // and the resources in the executable, where tools read them without running it.
 typedef struct tagEXPORT16 {
-    LPCSTR lpszName;  // SCREENSAVERPROC
+    LPCSTR lpszName;  // the name EXPORTS gives it: MAINWNDPROC
     WORD wOrdinal;    // @1
     FARPROC lpfn;     // the procedure the name stands for
 } EXPORT16;
@@ -943,15 +947,12 @@ BOOL WINAPI RegisterProgram(const PROGRAM16* lpProgram);
 // ---------------------------------------------------------------------------------------
 // GDI
 
-HDC WINAPI GetDC(HWND hwnd);
-int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
 HGDIOBJ WINAPI GetStockObject(int fnObject);
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj);
 BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj);
 HBRUSH WINAPI CreateSolidBrush(COLORREF clrref);
 HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF clrref);
 BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
-int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr);
 
 #define PS_SOLID 0
 #define PS_DASH 1

@@ -9,19 +9,10 @@
 #include <string>
 
 #include "host/clock.h"
+#include "host/draw/surface.h"
 #include "host/geometry.h"
 
 namespace host {
-
-// A 32-bit framebuffer, one 0x00RRGGBB value per pixel; row y starts at pixels + y * pitch.
-struct Surface {
-    uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int pitch = 0;  // in pixels
-
-    uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; }
-};
 
 enum class Presentation {
     FullScreen,  // the real screen, every monitor of it, each covered by a full-screen window

@@ -1,7 +1,5 @@
 #include "host/gdi/canvas.h"
 
-#include "host/runtime.h"
-
 namespace host {
 
 Canvas::Canvas(Gdi& gdi, HDC hdc) : m_gdi(gdi), m_dc(gdi.dc(hdc)) {}

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "host/gdi/gdi.h"
-#include "host/gdi/paint.h"
+#include "host/draw/paint.h"
 #include "host/geometry.h"
 #include "host/text/font.h"
 

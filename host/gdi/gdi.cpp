@@ -1,14 +1,13 @@
 #include "host/gdi/gdi.h"
 
-#include "host/accounting.h"
 #include "host/gdi/raster.h"
-#include "host/runtime.h"
 #include "host/text/font.h"
-#include "host/user/window_manager.h"
 
 namespace host {
 
 namespace {
+
+Gdi* g_current = nullptr;
 
 struct StockEntry {
     int index;
@@ -33,7 +32,7 @@ constexpr StockEntry stock_entries[] = {
 
 }  // namespace
 
-Gdi::Gdi(Runtime& runtime) : m_runtime(runtime) {
+Gdi::Gdi(GdiScreen& screen, Accounting& counts) : m_screen(screen), m_counts(counts) {
     for (const StockEntry& e : stock_entries) {
         auto obj = std::make_unique<GdiObject>();
         obj->kind = e.kind;
@@ -49,31 +48,21 @@ HGDIOBJ Gdi::stock_object(int index) const {
     return m_stock[index];
 }
 
-HDC Gdi::get_dc(HWND hwnd, bool client, std::optional<Rect> screen_clip) {
+HDC Gdi::get_dc(HWND hwnd, Point origin, Region clip) {
     auto dc = std::make_unique<DeviceContext>();
-    WindowManager& wm = m_runtime.windows();
-    if (hwnd) {
-        Window* w = wm.get(hwnd);
-        if (!w) return 0;
-        const Rect& area = client ? w->client : w->rect;
-        dc->origin = {area.left, area.top};
-        dc->clip = wm.visible_region(hwnd, client);
-    } else {
-        Size s = m_runtime.screen_size();
-        dc->clip = Region({0, 0, s.width, s.height});
-    }
-    if (screen_clip) dc->clip.intersect(*screen_clip);
+    dc->origin = origin;
+    dc->clip = std::move(clip);
     dc->hwnd = hwnd;
     dc->brush = m_stock[WHITE_BRUSH];
     dc->pen = m_stock[BLACK_PEN];
     HDC hdc = m_dcs.add(std::move(dc));
-    if (hdc) m_runtime.accounting().device_contexts++;
+    if (hdc) m_counts.device_contexts++;
     return hdc;
 }
 
 bool Gdi::release_dc(HDC hdc) {
     if (!m_dcs.remove(hdc)) return false;
-    m_runtime.accounting().device_contexts--;
+    m_counts.device_contexts--;
     return true;
 }
 
@@ -82,7 +71,7 @@ HBRUSH Gdi::create_brush(COLORREF color) {
     obj->kind = GdiObject::Kind::Brush;
     obj->pixel = to_pixel(color);
     HBRUSH h = m_objects.add(std::move(obj));
-    if (h) m_runtime.accounting().gdi_objects++;
+    if (h) m_counts.gdi_objects++;
     return h;
 }
 
@@ -93,7 +82,7 @@ HPEN Gdi::create_pen(int style, int width, COLORREF color) {
     obj->hollow = style == PS_NULL;
     obj->width = width < 1 ? 1 : width;
     HPEN h = m_objects.add(std::move(obj));
-    if (h) m_runtime.accounting().gdi_objects++;
+    if (h) m_counts.gdi_objects++;
     return h;
 }
 
@@ -103,7 +92,7 @@ HFONT Gdi::create_font(std::string_view face, int point_size) {
     obj->face = std::string(face);
     obj->point_size = point_size;
     HFONT h = m_objects.add(std::move(obj));
-    if (h) m_runtime.accounting().gdi_objects++;
+    if (h) m_counts.gdi_objects++;
     return h;
 }
 
@@ -112,7 +101,7 @@ const text::Font* Gdi::font_of(HGDIOBJ h) const {
     if (!obj || obj->kind != GdiObject::Kind::Font) return nullptr;
     if (!obj->font) {
         // Rasterised at the size the display's scale makes of it.
-        const int scale = m_runtime.scale();
+        const int scale = m_screen.scale();
         obj->font = obj->face.empty() ? text::system_font(scale) : text::font_for(obj->face, obj->point_size, scale);
     }
     return obj->font;
@@ -124,7 +113,7 @@ bool Gdi::delete_object(HGDIOBJ h) {
     // Stock objects belong to the system; deleting one is ignored.
     if (obj->stock) return true;
     m_objects.remove(h);
-    m_runtime.accounting().gdi_objects--;
+    m_counts.gdi_objects--;
     return true;
 }
 
@@ -152,34 +141,33 @@ HGDIOBJ Gdi::select(HDC hdc, HGDIOBJ h) {
 }
 
 void Gdi::fill(const DeviceContext& d, const Rect& logical, const Paint& paint) {
-    Display* display = m_runtime.display();
-    if (!display) return;
+    const Surface surface = m_screen.surface();
+    if (!surface.pixels) return;
     // Each visible piece is shown on its own, so that a window drawn behind another one does
     // not have the one in front shown again.
-    Raster(display->surface(), d.clip).fill(logical.offset(d.origin.x, d.origin.y), paint,
-                                            [this](const Rect& part) { m_runtime.mark_dirty(part); });
+    Raster(surface, d.clip).fill(logical.offset(d.origin.x, d.origin.y), paint,
+                                 [this](const Rect& part) { m_screen.mark_dirty(part); });
 }
 
 void Gdi::draw_text(const DeviceContext& d, const text::Font& font, const Rect& logical_box, std::string_view ansi,
                     unsigned flags, const Paint& paint) {
-    Display* display = m_runtime.display();
-    if (!display) return;
+    const Surface surface = m_screen.surface();
+    if (!surface.pixels) return;
     const Rect box = logical_box.offset(d.origin.x, d.origin.y);
-    const Rect changed = Raster(display->surface(), d.clip).text(font, box, ansi, flags, paint);
-    if (!changed.empty()) m_runtime.mark_dirty(changed);
+    const Rect changed = Raster(surface, d.clip).text(font, box, ansi, flags, paint);
+    if (!changed.empty()) m_screen.mark_dirty(changed);
 }
 
 void Gdi::fill_screen(const Rect& r, uint32_t pixel) {
-    Display* display = m_runtime.display();
-    if (!display) return;
-    const Surface surface = display->surface();
+    const Surface surface = m_screen.surface();
+    if (!surface.pixels) return;
     const Region screen({0, 0, surface.width, surface.height});
     const Rect changed = Raster(surface, screen).fill(r, Paint{pixel});
-    if (!changed.empty()) m_runtime.mark_dirty(changed);
+    if (!changed.empty()) m_screen.mark_dirty(changed);
 }
 
-uint32_t Gdi::desktop_color() const {
-    return to_pixel(m_runtime.desktop_is_screen() ? RGB(0, 0, 0) : GetSysColor(COLOR_BACKGROUND));
-}
+Gdi* current_gdi() { return g_current; }
+
+void set_current_gdi(Gdi* gdi) { g_current = gdi; }
 
 }  // namespace host

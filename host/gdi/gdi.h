@@ -1,14 +1,16 @@
 // Device contexts and GDI objects. A DC draws straight onto the screen framebuffer,
-// clipped once per call to the part of its window that is visible (host/gdi/raster.h);
-// every change is recorded so the display shows just the rectangles that changed.
+// clipped once per call to the region USER gave it when the DC was made: the visible part of
+// its window (host/gdi/raster.h); every change is recorded so the display shows just the
+// rectangles that changed.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/gdi/paint.h"
+#include "host/accounting.h"
+#include "host/draw/paint.h"
+#include "host/gdi/screen.h"
 #include "host/geometry.h"
 #include "host/handles.h"
 #include "host/win16.h"
@@ -18,8 +20,6 @@ namespace host {
 namespace text {
 class Font;
 }
-
-class Runtime;
 
 struct GdiObject {
     enum class Kind { Brush, Pen, Font };
@@ -44,15 +44,16 @@ struct DeviceContext {
 
 class Gdi {
 public:
-    explicit Gdi(Runtime& runtime);
+    // `screen` and `counts` must outlive GDI; `counts` keeps the DCs and objects made.
+    Gdi(GdiScreen& screen, Accounting& counts);
 
     static uint32_t to_pixel(COLORREF color) {
         return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
     }
 
-    // A DC on the client area (or the whole window) of `hwnd`, or on the whole screen for
-    // hwnd 0; `screen_clip` narrows it further (the update area during painting).
-    HDC get_dc(HWND hwnd, bool client, std::optional<Rect> screen_clip = std::nullopt);
+    // A DC for `hwnd` (0 for the screen) whose logical (0, 0) lies at `origin` and which draws
+    // only inside `clip`, both in screen coordinates: USER works them out from the window.
+    HDC get_dc(HWND hwnd, Point origin, Region clip);
     bool release_dc(HDC hdc);
     DeviceContext* dc(HDC hdc) const { return m_dcs.get(hdc); }
 
@@ -76,13 +77,18 @@ public:
                    unsigned flags, const Paint& paint);
     // Fills a rectangle of the screen regardless of windows (the desktop behind them).
     void fill_screen(const Rect& r, uint32_t pixel);
-    uint32_t desktop_color() const;
 
 private:
-    Runtime& m_runtime;
+    GdiScreen& m_screen;
+    Accounting& m_counts;
     HandleTable<GdiObject> m_objects;
     HandleTable<DeviceContext> m_dcs;
     HGDIOBJ m_stock[17] = {};
 };
+
+// The GDI of the running runtime, which the GDI calls of win16.h draw with; nullptr outside a
+// run. The runtime names it while it runs.
+Gdi* current_gdi();
+void set_current_gdi(Gdi* gdi);
 
 }  // namespace host

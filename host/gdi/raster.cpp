@@ -1,6 +1,6 @@
 #include "host/gdi/raster.h"
 
-#include "host/gdi/surface_fill.h"
+#include "host/draw/surface_fill.h"
 #include "host/text/draw_text.h"
 
 namespace host {

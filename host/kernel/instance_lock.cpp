@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 
 namespace host {
 

@@ -1,10 +1,22 @@
 #include "host/kernel/module.h"
 
-#include "host/diag.h"
+#include <unordered_set>
+
+#include "host/kernel/diag.h"
 #include "host/kernel/program.h"
-#include "host/runtime.h"
 
 namespace host {
+
+namespace {
+
+std::unordered_set<FARPROC>& system_exports() {
+    static std::unordered_set<FARPROC> exports;
+    return exports;
+}
+
+}  // namespace
+
+void add_system_export(FARPROC proc) { system_exports().insert(proc); }
 
 Module::Module(const MODULEDEF16& definition)
     : m_definition(&definition),
@@ -19,9 +31,7 @@ const EXPORT16* Module::export_of(FARPROC proc) const {
 }
 
 bool Module::check_exported(FARPROC proc, const char* call, const std::string& what) const {
-    // The system's own procedures are exports of the system, callable by anyone.
-    if (proc == reinterpret_cast<FARPROC>(&DefWindowProc) || proc == reinterpret_cast<FARPROC>(&DefDlgProc))
-        return true;
+    if (system_exports().contains(proc)) return true;
     if (export_of(proc)) return true;
     // Windows would call such a procedure without its data segment and crash later, far
     // from the mistake; refusing it here names the mistake.
@@ -31,7 +41,7 @@ bool Module::check_exported(FARPROC proc, const char* call, const std::string& w
 }
 
 const Module& running_module() {
-    if (const Runtime* rt = current_runtime()) return rt->module();
+    if (const Module* named = named_running_module()) return *named;
     static const Module program(*linked_program().lpModule);
     return program;
 }

@@ -23,7 +23,7 @@ public:
     const EXPORT16* export_of(FARPROC proc) const;
 
     // True when the system may be handed `proc`: one of the module's exports, or one of the
-    // host's own procedures that a program may name (DefWindowProc, DefDlgProc). Otherwise
+    // system's own exports (add_system_export). Otherwise
     // reports on standard error that `call` refuses the procedure, naming `what` it was
     // meant to be, and gives false. A null procedure is the caller's to judge.
     bool check_exported(FARPROC proc, const char* call, const std::string& what) const;
@@ -33,8 +33,13 @@ private:
     std::string m_name;
 };
 
-// The running module: the current runtime's, or the registered program's when no runtime
-// runs.
+// Names one of the system's own procedures that a program may hand on where the system
+// wants one of the program's exports (USER names DefWindowProc and DefDlgProc when it
+// starts): they are exports of the system, callable by anyone.
+void add_system_export(FARPROC proc);
+
+// The running module: the one the current runtime named (host/kernel/diag.h), or the
+// registered program's when no runtime runs.
 const Module& running_module();
 
 }  // namespace host

@@ -28,7 +28,7 @@ inline constexpr const char* screen_saver_prefix = "SCRNSAVE:";
 std::string screen_saver_name(const std::string& description);
 
 struct ScreenSaverEntry {
-    std::string name;  // as listed: "Vorn"
+    std::string name;  // as listed: the description after the prefix
     std::filesystem::path file;
 };
 

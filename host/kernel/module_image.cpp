@@ -142,11 +142,11 @@ std::string ResourceId::label() const {
     return text;
 }
 
-const ImageResource* ModuleImage::find(const ResourceId& type, const ResourceId& name) const {
+const ImageResource* ModuleImage::find(const ResourceId& type, const ResourceId& id) const {
     for (const ImageResource& r : resources) {
         // Resource names match in any case, as the resource compiler keeps them upper case.
-        const bool same_name = r.name.is_ordinal == name.is_ordinal &&
-                               (name.is_ordinal ? r.name.ordinal == name.ordinal : ansi_equal_nocase(r.name.name, name.name));
+        const bool same_name = r.name.is_ordinal == id.is_ordinal &&
+                               (id.is_ordinal ? r.name.ordinal == id.ordinal : ansi_equal_nocase(r.name.name, id.name));
         if (r.type == type && same_name) return &r;
     }
     return nullptr;

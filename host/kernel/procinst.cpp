@@ -2,9 +2,18 @@
 
 #include "host/api_guard.h"
 #include "host/kernel/module.h"
-#include "host/runtime.h"
 
 namespace host {
+
+namespace {
+
+ProcInstances* g_running = nullptr;
+
+}  // namespace
+
+ProcInstances* running_proc_instances() { return g_running; }
+
+void set_running_proc_instances(ProcInstances* instances) { g_running = instances; }
 
 FARPROC ProcInstances::make(FARPROC proc) {
     if (!proc) return nullptr;
@@ -29,10 +38,10 @@ FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE /*hInstance*/) try {
     // An instance is made for a procedure the system is to call back, so it must be one
     // of the module's exports.
     if (!host::running_module().check_exported(lpProc, "MakeProcInstance", "the procedure given")) return nullptr;
-    host::Runtime* rt = host::current_runtime();
-    return rt ? rt->proc_instances().make(lpProc) : lpProc;
+    host::ProcInstances* instances = host::running_proc_instances();
+    return instances ? instances->make(lpProc) : lpProc;
 } WIN16_FAILS(nullptr)
 
 void WINAPI FreeProcInstance(FARPROC lpProc) try {
-    if (host::Runtime* rt = host::current_runtime()) rt->proc_instances().free(lpProc);
+    if (host::ProcInstances* instances = host::running_proc_instances()) instances->free(lpProc);
 } WIN16_FAILS()

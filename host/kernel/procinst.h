@@ -26,4 +26,9 @@ private:
     std::unordered_map<FARPROC, int> m_live;
 };
 
+// The running runtime's procedure instances, which MakeProcInstance counts in; nullptr
+// outside a run. The runtime names them while it runs.
+ProcInstances* running_proc_instances();
+void set_running_proc_instances(ProcInstances* instances);
+
 }  // namespace host

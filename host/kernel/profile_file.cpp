@@ -15,12 +15,12 @@
 #include <tuple>
 
 #include "host/api_guard.h"
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/profile.h"
 #include "host/kernel/profile_store.h"
 #include "host/kernel/strings.h"
+#include "host/kernel/task_state.h"
 #include "host/kernel/windir.h"
-#include "host/runtime.h"
 #include "host/win16.h"
 
 namespace host {
@@ -28,14 +28,14 @@ namespace host {
 namespace {
 
 // Why the program's last write failed, as GetProfileErrorText gives it; empty after a
-// success. Each runtime keeps its own; outside a run there is no program to ask.
+// success. Each task keeps its own; outside a run there is no program to ask.
 struct WriteError {
     std::string text;
 };
 
 WriteError* write_error() {
-    Runtime* rt = current_runtime();
-    return rt ? &rt->local<WriteError>() : nullptr;
+    TaskState* task = running_task_state();
+    return task ? &task->get<WriteError>() : nullptr;
 }
 
 // Ends a failed write: remembers "<path>: <reason>" for GetProfileErrorText and says it on

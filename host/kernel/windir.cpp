@@ -9,7 +9,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 
 namespace host {
 

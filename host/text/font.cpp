@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/strings.h"
 #include "host/text/ansi.h"
 #include "host/text/font_loader.h"
@@ -105,10 +105,10 @@ bool rasterise(TTF_Font* ttf, char32_t cp, int line_top, Glyph& glyph, std::stri
     glyph.top = y0 - origin_y + line_top;
     glyph.width = x1 - x0;
     glyph.height = y1 - y0;
-    glyph.mask.resize(static_cast<size_t>(glyph.width) * glyph.height);
+    glyph.mask.resize(pixel_count(glyph.width, glyph.height));
     for (int y = 0; y < glyph.height; ++y) {
         for (int x = 0; x < glyph.width; ++x) {
-            glyph.mask[static_cast<size_t>(y) * glyph.width + x] = pixels[(y0 + y) * surface->pitch + x0 + x] ? 1 : 0;
+            glyph.mask[pixel_offset(x, y, glyph.width)] = pixels[(y0 + y) * surface->pitch + x0 + x] ? 1 : 0;
         }
     }
     return true;
@@ -270,7 +270,7 @@ std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest
 
     std::array<Glyph, 256> glyphs;
     for (int ansi = 0; ansi < 256; ++ansi) {
-        if (!rasterise(ttf.get(), glyph_code_point(static_cast<uint8_t>(ansi)), line_top, glyphs[ansi], error)) {
+        if (!rasterise(ttf.get(), glyph_code_point(static_cast<uint8_t>(ansi)), line_top, glyphs[static_cast<size_t>(ansi)], error)) {
             return nullptr;
         }
     }

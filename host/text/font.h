@@ -2,14 +2,14 @@
 // 8 pt) and the bold system font, each drawn in a face the host names (Liberation Sans, found
 // through fontconfig; the nearest sans where it is missing) and rasterised once per glyph
 // without antialiasing, the way 3.1's bitmap fonts look. A font only measures and gives glyph
-// masks; GDI draws them (host/gdi/raster.h). Fonts are loaded on first use, so a saver that
+// masks; GDI draws them (host/gdi/raster.h). Fonts are loaded on first use, so a program that
 // never opens a dialog never loads one.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "host/gdi/paint.h"
+#include "host/draw/paint.h"
 #include "host/geometry.h"
 
 namespace host::text {

@@ -1,9 +1,10 @@
-// vorn-module: a file's module identity, read from the module section of the executable
-// without running it, and the screen savers among the files of a folder.
+// The module tool: a file's module identity, read from the module section of the executable
+// without running it, and the screen savers among the files of a folder. It names itself by
+// the name it is run under.
 //
-//     vorn-module FILE...          name, description, memory settings, exports, resources
-//                                  and version block of each file
-//     vorn-module --savers FOLDER  one line per screen saver: its listed name, a tab, the file
+//     TOOL FILE...          name, description, memory settings, exports, resources and
+//                           version block of each file
+//     TOOL --savers FOLDER  one line per screen saver: its listed name, a tab, the file
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -122,11 +123,14 @@ void print_version(const std::vector<uint8_t>& block) {
     }
 }
 
+// The name the tool was run under, which its messages begin with.
+std::string g_tool = "module-tool";
+
 bool print_module(const std::string& path) {
     host::ModuleImage m;
     std::string error;
     if (host::read_module_file(path, m, error) != host::ModuleFileResult::Read) {
-        std::fprintf(stderr, "vorn-module: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", g_tool.c_str(), error.c_str());
         return false;
     }
     std::printf("file:           %s\n", path.c_str());
@@ -146,14 +150,19 @@ bool print_module(const std::string& path) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: vorn-module FILE...          print each file's module identity\n"
-                 "       vorn-module --savers FOLDER  list the screen savers among the files of FOLDER\n");
+                 "usage: %s FILE...          print each file's module identity\n"
+                 "       %s --savers FOLDER  list the screen savers among the files of FOLDER\n",
+                 g_tool.c_str(), g_tool.c_str());
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0 && argv[0] && *argv[0]) {
+        const std::string_view run_as = argv[0];
+        g_tool = std::string(run_as.substr(run_as.find_last_of('/') + 1));
+    }
     if (argc < 2) return usage();
     const std::string first = argv[1];
     if (first == "--savers") {
@@ -161,7 +170,7 @@ int main(int argc, char** argv) {
         std::vector<host::ScreenSaverEntry> savers;
         std::string error;
         if (!host::find_screen_savers(argv[2], savers, error)) {
-            std::fprintf(stderr, "vorn-module: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", g_tool.c_str(), error.c_str());
             return 1;
         }
         for (const host::ScreenSaverEntry& s : savers) std::printf("%s\t%s\n", utf8(s.name).c_str(), s.file.c_str());

@@ -108,7 +108,7 @@ LRESULT CALLBACK dialog_window_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 // Where the dialog goes on the screen: its place, framed, moved fully onto the primary
-// monitor's part of the screen (the whole screen unless a saver spans several monitors).
+// monitor's part of the screen (the whole screen unless a full-screen display spans several monitors).
 // Windows 3.1 knows one monitor; our choice for several is that a dialog placed off the
 // primary keeps its offset, taken from the primary's corner instead of the screen's.
 Rect place_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DWORD style, DWORD ex_style) {

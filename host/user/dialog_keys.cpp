@@ -18,6 +18,9 @@ LRESULT dlg_code(HWND control, const MSG* msg) {
 
 bool usable(const Window* w) { return w && w->visible() && w->enabled(); }
 
+// The control at a place among the dialog's controls, counted as the tab order counts.
+HWND nth(const std::vector<HWND>& all, int i) { return all[static_cast<size_t>(i)]; }
+
 std::vector<HWND> controls_of(Runtime& rt, HWND dlg) {
     Window* d = rt.windows().get(dlg);
     return d ? d->children : std::vector<HWND>{};
@@ -39,14 +42,14 @@ HWND group_neighbour(Runtime& rt, HWND dlg, HWND from, bool previous) {
     int at = index_of(all, from);
     if (at < 0) return from;
     int start = at;
-    while (start > 0 && !(wm.get(all[start])->style & WS_GROUP)) --start;
+    while (start > 0 && !(wm.get(nth(all, start))->style & WS_GROUP)) --start;
     int end = at + 1;
-    while (end < n && !(wm.get(all[end])->style & WS_GROUP)) ++end;
+    while (end < n && !(wm.get(nth(all, end))->style & WS_GROUP)) ++end;
     int size = end - start;
     for (int step = 1; step < size; ++step) {
         int i = start + ((at - start + (previous ? size - step : step)) % size);
-        Window* w = wm.get(all[i]);
-        if (usable(w) && !(dlg_code(all[i], nullptr) & DLGC_STATIC)) return all[i];
+        Window* w = wm.get(nth(all, i));
+        if (usable(w) && !(dlg_code(nth(all, i), nullptr) & DLGC_STATIC)) return nth(all, i);
     }
     return from;
 }
@@ -107,7 +110,7 @@ bool activate_mnemonic(Runtime& rt, HWND dlg, HWND focus, char ch) {
     int at = index_of(all, focus);
     for (int step = 1; step <= n; ++step) {
         int i = (at + step + n) % n;
-        HWND c = all[i];
+        HWND c = nth(all, i);
         Window* w = wm.get(c);
         if (!usable(w)) continue;
         LRESULT code = dlg_code(c, nullptr);
@@ -117,7 +120,7 @@ bool activate_mnemonic(Runtime& rt, HWND dlg, HWND focus, char ch) {
         if (code & DLGC_STATIC) {
             // A label hands the focus to the control it labels: the next one that takes it.
             for (int k = 1; k < n; ++k) {
-                HWND next = all[(i + k) % n];
+                HWND next = nth(all, (i + k) % n);
                 if (usable(wm.get(next)) && !(dlg_code(next, nullptr) & DLGC_STATIC)) {
                     focus_control(next, true);
                     break;
@@ -150,8 +153,8 @@ HWND next_tab_stop(Runtime& rt, HWND dlg, HWND from, bool previous) {
     if (at < 0) at = previous ? 0 : n - 1;
     for (int step = 1; step <= n; ++step) {
         int i = previous ? (at - step + n * 2) % n : (at + step) % n;
-        Window* w = wm.get(all[i]);
-        if (usable(w) && (w->style & WS_TABSTOP)) return all[i];
+        Window* w = wm.get(nth(all, i));
+        if (usable(w) && (w->style & WS_TABSTOP)) return nth(all, i);
     }
     return 0;
 }

@@ -136,8 +136,8 @@ DialogLayout message_box_layout(Runtime& rt, const std::string& text, const char
     for (int i = 0; i < n; ++i) {
         DWORD style = (i == default_index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_CHILD | WS_VISIBLE;
         if (i == 0) style |= WS_GROUP;
-        layout.items.push_back(
-            {buttons[i].id, "BUTTON", buttons[i].text, scaled(Rect::from_size(x, buttons_top, button_width, button_height)), style});
+        const auto& b = buttons[static_cast<size_t>(i)];
+        layout.items.push_back({b.id, "BUTTON", b.text, scaled(Rect::from_size(x, buttons_top, button_width, button_height)), style});
         x += button_width + button_gap;
     }
     return layout;

@@ -41,7 +41,7 @@ void paint_nonclient(Runtime& rt, HWND hwnd, bool active) {
     bool border = (w->style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0;
     // A child's border is the plain one, on the control's own rectangle (an edit's frame).
     if (!modal && !border) return;
-    HDC hdc = rt.gdi().get_dc(hwnd, false);
+    HDC hdc = rt.windows().get_dc(hwnd, false);
     if (!hdc) return;
     {
         Canvas c(rt.gdi(), hdc);

@@ -333,7 +333,7 @@ bool MessageQueue::take_synthetic_move(MSG& out, HWND hwnd, UINT lo, UINT hi, bo
     WindowManager& wm = m_runtime.windows();
     Point p = m_runtime.display()->cursor_pos();
     HWND target = wm.capture() ? wm.capture() : wm.window_from_point(p);
-    // As with real moves, a disabled window (the saver behind its dialog) gets none.
+    // As with real moves, a disabled window (the window behind a modal dialog) gets none.
     if (!wm.takes_mouse(target)) {
         m_synthetic_move = false;
         return false;

@@ -14,7 +14,7 @@ BOOL WINAPI SystemParametersInfo(UINT uAction, UINT uParam, LPVOID lpvParam, UIN
         return TRUE;
     default:
         // FIXME: no other system parameter (desktop pattern, keyboard speed, the idle time
-        // before the saver starts, ...) is kept; asking for one fails.
+        // before a screen saver starts, ...) is kept; asking for one fails.
         return FALSE;
     }
 } WIN16_FAILS(FALSE)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/accounting.h"
+#include "host/kernel/module.h"
 #include "host/runtime.h"
 #include "host/user/nonclient.h"
 #include "host/user/queue.h"
@@ -12,7 +13,11 @@
 
 namespace host {
 
-WindowManager::WindowManager(Runtime& runtime) : m_runtime(runtime) {}
+WindowManager::WindowManager(Runtime& runtime) : m_runtime(runtime) {
+    // USER's default procedures are its exports: a program may name them as its own.
+    add_system_export(reinterpret_cast<FARPROC>(&DefWindowProc));
+    add_system_export(reinterpret_cast<FARPROC>(&DefDlgProc));
+}
 
 WindowManager::~WindowManager() = default;
 
@@ -101,8 +106,8 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
         return 0;
     }
     Window* parent_now = child ? get(parent) : nullptr;
-    if (Window* win = get(hwnd); win && (!child || parent_now)) {
-        Rect c = win->client;
+    if (Window* made = get(hwnd); made && (!child || parent_now)) {
+        Rect c = made->client;
         Rect origin = parent_now ? parent_now->client : Rect{};
         send(hwnd, WM_SIZE, 0, MAKELPARAM(c.width(), c.height()));
         send(hwnd, WM_MOVE, 0, MAKELPARAM(c.left - origin.left, c.top - origin.top));

@@ -6,6 +6,7 @@
 // (moving a top-level window).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,6 +142,14 @@ public:
     // window), cut to its parents and with the windows above it removed: top-level windows
     // higher in the z-order, and at every level the siblings above it.
     Region visible_region(HWND hwnd, bool client_only) const;
+    // A DC on the client area (or the whole window) of `hwnd`, or on the whole screen for
+    // hwnd 0, that GDI clips to the visible region worked out here, narrowed to
+    // `screen_clip` when one is given (the update area during painting). 0 for a handle
+    // that is no window.
+    HDC get_dc(HWND hwnd, bool client, std::optional<Rect> screen_clip = std::nullopt);
+    // The pixel of the desktop behind the windows: black when the host's screen is the real
+    // one, the desktop's system colour on a desktop of our own.
+    uint32_t desktop_color() const;
 
     void invalidate(HWND hwnd, const std::optional<Rect>& client_rect, bool erase);
     void validate(HWND hwnd, const std::optional<Rect>& client_rect);

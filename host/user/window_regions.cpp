@@ -16,7 +16,7 @@ void WindowManager::expose(const Rect& area) {
         Window* tw = get(t);
         if (tw && tw->visible()) desktop.subtract(tw->rect);
     }
-    for (const Rect& r : desktop.rects()) m_runtime.gdi().fill_screen(r, m_runtime.gdi().desktop_color());
+    for (const Rect& r : desktop.rects()) m_runtime.gdi().fill_screen(r, desktop_color());
     std::vector<HWND> tops = m_z_order;
     for (HWND t : tops) {
         Window* tw = get(t);
@@ -126,10 +126,31 @@ void WindowManager::erase_if_pending(HWND hwnd) {
     if (!w || !w->erase_pending) return;
     w->erase_pending = false;
     if (!w->visible()) return;
-    HDC hdc = m_runtime.gdi().get_dc(hwnd, true, w->update);
+    HDC hdc = get_dc(hwnd, true, w->update);
     if (!hdc) return;
     send(hwnd, WM_ERASEBKGND, hdc, 0);
     m_runtime.gdi().release_dc(hdc);
+}
+
+HDC WindowManager::get_dc(HWND hwnd, bool client, std::optional<Rect> screen_clip) {
+    Point origin;
+    Region clip;
+    if (hwnd) {
+        const Window* w = get(hwnd);
+        if (!w) return 0;
+        const Rect& area = client ? w->client : w->rect;
+        origin = {area.left, area.top};
+        clip = visible_region(hwnd, client);
+    } else {
+        const Size s = m_runtime.screen_size();
+        clip = Region({0, 0, s.width, s.height});
+    }
+    if (screen_clip) clip.intersect(*screen_clip);
+    return m_runtime.gdi().get_dc(hwnd, origin, std::move(clip));
+}
+
+uint32_t WindowManager::desktop_color() const {
+    return Gdi::to_pixel(m_runtime.desktop_is_screen() ? RGB(0, 0, 0) : GetSysColor(COLOR_BACKGROUND));
 }
 
 }  // namespace host

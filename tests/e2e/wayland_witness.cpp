@@ -193,9 +193,9 @@ int watch(wl_display* display, Globals& g, const std::string& file, bool overlay
         zwlr_layer_surface_v1* layer = zwlr_layer_shell_v1_get_layer_surface(g.layer_shell, window.surface, nullptr,
                                                                               ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "witness");
         static const zwlr_layer_surface_v1_listener layer_listener = {
-            .configure = [](void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+            .configure = [](void* data, zwlr_layer_surface_v1* surface, uint32_t serial, uint32_t width, uint32_t height) {
                 auto* win = static_cast<Window*>(data);
-                zwlr_layer_surface_v1_ack_configure(layer, serial);
+                zwlr_layer_surface_v1_ack_configure(surface, serial);
                 if (!win->buffer || static_cast<int>(width) != win->width || static_cast<int>(height) != win->height) {
                     if (win->buffer) wl_buffer_destroy(win->buffer);
                     win->width = static_cast<int>(width);

@@ -10,6 +10,12 @@
 #   headers; tests/e2e/ may too, for its own Wayland client. libxkbcommon is included by those
 #   and by the keys module (host/display/xkb/), and by tests/unit/ for the keysyms' names.
 # - The host (host/) includes nothing of the program's.
+# - The host's folders form layers without circles: each host file belongs to one layer
+#   (host_layers below) and includes, by quoted or angled "host/..." name, only files of its
+#   own layer and of the layers that layer stands on (layer_uses). The graph is checked to
+#   have no circle itself, so any circle of includes between host folders breaks a rule here.
+#   A host file in no layer that includes one of the host's is a fault too: a new folder takes
+#   its place in the graph first.
 #
 # Prints one "file:line: reason: include" line per fault and exits 1 if there is any.
 # ROOT defaults to the repository holding this script; build*/ folders and .git are skipped.
@@ -40,6 +46,59 @@ for header in "${std_headers[@]}"; do
     is_std[$header]=1
 done
 
+# The host's layers, bottom up. A file belongs to the layer of the first pattern its path
+# starts with.
+#   base       the headers every layer may use: the win16.h API, geometry, handles, counts,
+#              the clock, and the guard that closes every win16.h entry point (api_guard.h)
+#   kernel     profiles, strings, the Windows directory, the lock, the module, the reports
+#   draw       the surface and the fill and mask primitives under GDI and text
+#   text       fonts and text layout (glyphs are draw's masks)
+#   gdi        DCs and objects, clipping to the clip USER gives a DC
+#   display    the Display interface and the quit signals of the displays for people;
+#              memory/, xkb/ (keys), x11/ (X11 without SDL: the shared screen, a display in
+#              another program's window), wayland/ (wlroots compositors) and sdl/ are
+#              layers of their own
+#   user       the window manager, queue, dialogs, controls and help, with the runtime
+#              (runtime.*: the task USER runs, whose windows, queue and GDI it reaches) and
+#              the far pointers it keeps
+#   tools      the module tools of the build
+#   main       the process entry, which reads its command line (framework_request.*) and
+#              puts the host together
+host_layers=(
+    'host/win16.h|base' 'host/geometry.h|base' 'host/handles.h|base' 'host/accounting.h|base'
+    'host/clock.|base' 'host/api_guard.h|base'
+    'host/kernel/|kernel'
+    'host/draw/|draw'
+    'host/text/|text'
+    'host/gdi/|gdi'
+    'host/display/memory/|display/memory'
+    'host/display/xkb/|display/xkb'
+    'host/display/x11/|display/x11'
+    'host/display/wayland/|display/wayland'
+    'host/display/sdl/|display/sdl'
+    'host/display/|display'
+    'host/user/|user' 'host/runtime.|user' 'host/farptr.|user'
+    'host/tools/|tools'
+    'host/main.cpp|main' 'host/framework_request.|main'
+)
+# What each layer stands on: the layers it may include besides its own.
+declare -A layer_uses=(
+    [base]=''
+    [kernel]='base'
+    [draw]='base'
+    [text]='draw kernel base'
+    [gdi]='text draw base'
+    [display]='draw base'
+    [display/memory]='display draw base'
+    [display/xkb]='text base'
+    [display/x11]='display kernel draw base'
+    [display/wayland]='display display/xkb kernel draw base'
+    [display/sdl]='display display/x11 display/xkb text kernel draw base'
+    [user]='gdi text kernel display draw base'
+    [tools]='kernel text base'
+    [main]='user display/sdl display/wayland display/x11 display gdi text kernel draw base'
+)
+
 program_re='^(startup|saver|config|resources)/'
 sdl_allowed_re='^(host/display/sdl|host/text|tests/e2e|bench)/'
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*(.*)$'
@@ -67,6 +126,63 @@ faults=0
 fault() {
     printf '%s:%s: %s: %s\n' "$1" "$2" "$3" "$4"
     faults=$((faults + 1))
+}
+
+# The layer of a host path, or "" when it is in none.
+layer_of() {
+    local path="$1" row
+    for row in "${host_layers[@]}"; do
+        if [[ "$path" == "${row%%|*}"* ]]; then
+            printf '%s' "${row#*|}"
+            return
+        fi
+    done
+}
+
+# The graph itself must have no circle: layers whose uses are all placed already are placed
+# in turn; what is left over lies on a circle.
+check_graph() {
+    local -A placed=()
+    local progress=1 layer used ok
+    while ((progress)); do
+        progress=0
+        for layer in "${!layer_uses[@]}"; do
+            [[ -n "${placed[$layer]:-}" ]] && continue
+            ok=1
+            for used in ${layer_uses[$layer]}; do
+                if [[ -z "${layer_uses[$used]+set}" ]]; then
+                    fault check-layers.sh 0 "the layer graph names a layer it does not hold" "$layer -> $used"
+                elif [[ -z "${placed[$used]:-}" ]]; then
+                    ok=0
+                fi
+            done
+            if ((ok)); then
+                placed[$layer]=1
+                progress=1
+            fi
+        done
+    done
+    for layer in "${!layer_uses[@]}"; do
+        [[ -n "${placed[$layer]:-}" ]] ||
+            fault check-layers.sh 0 "the layer graph has a circle at or below this layer" "$layer -> ${layer_uses[$layer]}"
+    done
+}
+check_graph
+
+# A host file's include of another host file: within its layer or down the graph.
+check_host_include() {
+    local file="$1" line="$2" text="$3" target="$4"
+    local from to
+    from="$(layer_of "$file")"
+    to="$(layer_of "$target")"
+    if [[ -z "$from" ]]; then
+        fault "$file" "$line" "a host file in no layer of the graph (host_layers)" "$text"
+    elif [[ -z "$to" ]]; then
+        fault "$file" "$line" "the host includes only files of its layers" "$text"
+    elif [[ "$to" != "$from" && " ${layer_uses[$from]} " != *" $to "* ]]; then
+        local uses="${layer_uses[$from]}"
+        fault "$file" "$line" "host layer $from includes only ${uses// /, }${uses:+ and }its own files, not $to" "$text"
+    fi
 }
 
 check_include() {
@@ -117,6 +233,8 @@ check_include() {
         esac
     elif [[ "$file" =~ ^host/ && "$kind" != macro && "$target" =~ $program_re ]]; then
         fault "$file" "$line" "the host includes nothing of the program's" "$text"
+    elif [[ "$file" =~ ^host/ && "$kind" != macro && "$target" =~ ^host/ ]]; then
+        check_host_include "$file" "$line" "$text" "$target"
     fi
 }
 

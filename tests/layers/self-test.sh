@@ -9,9 +9,12 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
 # Every case tree holds these files, so that quoted includes of them resolve.
-base_files=(host/win16.h host/user/window.h saver/saver.h startup/settings.h tests/support/fixture.h)
+base_files=(host/win16.h host/geometry.h host/runtime.h host/user/window.h host/gdi/gdi.h host/text/font.h
+            host/draw/paint.h host/kernel/profile.h host/display/display.h saver/saver.h startup/settings.h
+            tests/support/fixture.h)
 
 # number | file that gets the include on its line 2 | the include line | ok or fault
+#   [| another file of the tree and the include it holds, for trees with more than one]
 cases=(
     '1|saver/a.cpp|#include "host/win16.h"|ok'
     '2|saver/a.cpp|#include "saver.h"|ok'
@@ -55,16 +58,42 @@ cases=(
     '40|host/user/a.cpp|#include <xkbcommon/xkbcommon.h>|fault'
     '41|tests/unit/a.cpp|#include <wayland-client.h>|fault'
     '42|host/display/xkb/a.cpp|#include <wayland-client.h>|fault'
+    '43|host/gdi/a.cpp|#include "host/text/font.h"|ok'
+    '44|host/gdi/a.cpp|#include "host/draw/paint.h"|ok'
+    '45|host/text/a.cpp|#include "../draw/paint.h"|ok'
+    '46|host/user/a.cpp|#include "host/runtime.h"|ok'
+    '47|host/user/controls/a.cpp|#include "host/gdi/gdi.h"|ok'
+    '48|host/runtime.cpp|#include "host/user/window.h"|ok'
+    '49|host/main.cpp|#include "host/user/window.h"|ok'
+    '50|host/display/sdl/a.cpp|#include "host/kernel/profile.h"|ok'
+    '51|host/gdi/a.cpp|#include "host/user/window.h"|fault'
+    '52|host/gdi/a.cpp|#include "../user/window.h"|fault'
+    '53|host/gdi/a.cpp|#include <host/user/window.h>|fault'
+    '54|host/gdi/a.cpp|#include "host/runtime.h"|fault'
+    '55|host/text/a.h|#include "host/gdi/gdi.h"|fault'
+    '56|host/kernel/a.cpp|#include "host/runtime.h"|fault'
+    '57|host/draw/a.h|#include "host/display/display.h"|fault'
+    '58|host/geometry.h|#include "host/kernel/profile.h"|fault'
+    '59|host/display/memory/a.cpp|#include "host/user/window.h"|fault'
+    '60|host/user/a.cpp|#include "host/display/sdl/sdl_display.h"|fault'
+    '61|host/tools/a.cpp|#include "host/gdi/gdi.h"|fault'
+    '62|host/newpart/a.cpp|#include "host/win16.h"|fault'
+    '63|host/text/font.cpp|#include "host/gdi/gdi.h"|fault|host/gdi/gdi.h|#include "host/text/font.h"'
+    '64|host/kernel/a.cpp|#include "host/user/window.h"|fault|host/user/window.h|#include "host/kernel/a.cpp"'
 )
 
 failures=0
 for row in "${cases[@]}"; do
-    IFS='|' read -r number file include expected <<<"$row"
+    IFS='|' read -r number file include expected other other_include <<<"$row"
     tree="$scratch/$number"
     for base in "${base_files[@]}"; do
         mkdir -p "$tree/$(dirname "$base")"
         printf '#pragma once\n' >"$tree/$base"
     done
+    if [[ -n "$other" ]]; then
+        mkdir -p "$tree/$(dirname "$other")"
+        printf '#pragma once\n%s\n' "$other_include" >"$tree/$other"
+    fi
     mkdir -p "$tree/$(dirname "$file")"
     printf '// case %s\n%s\n' "$number" "$include" >"$tree/$file"
 
@@ -83,6 +112,25 @@ for row in "${cases[@]}"; do
         failures=$((failures + 1))
     fi
 done
+
+# The layer graph itself: a copy of the checker whose kernel stands on USER, which stands on
+# the kernel, must refuse to run on any tree and name the circle.
+circular="$scratch/circular-check-layers.sh"
+sed "s/^\([[:space:]]*\)\[kernel\]='base'\$/\1[kernel]='user base'/" "$checker" >"$circular"
+if cmp -s "$checker" "$circular"; then
+    echo "layer self-test graph case: the kernel's row of the layer graph was not found"
+    failures=$((failures + 1))
+else
+    mkdir -p "$scratch/graph/host"
+    printf '#pragma once\n' >"$scratch/graph/host/win16.h"
+    status=0
+    output="$(bash "$circular" "$scratch/graph" 2>&1)" || status=$?
+    if ((status == 0)) || ! grep -q "layer graph has a circle at or below this layer: kernel -> user base" <<<"$output"; then
+        echo "layer self-test graph case (kernel -> user -> kernel): expected the circle named, got exit $status:"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+fi
 
 if ((failures != 0)); then
     echo "layer self-test: $failures of ${#cases[@]} cases failed"

@@ -137,7 +137,7 @@ TEST_P(ChangePasswordOpening, TheOldFieldIsAskedForOnlyWhenAPasswordIsStored) {
 INSTANTIATE_TEST_SUITE_P(Stored, ChangePasswordOpening,
                          ::testing::Values(Opening{"NoPassword", "", "change-password", false, IDC_NEWPW},
                                            Opening{"APassword", "secret", "change-password-old", true, IDC_OLDPW}),
-                         [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Opening>& row) { return std::string(row.param.name); });
 
 TEST_F(ChangePassword, TheRightOldPasswordAndTwoEmptyFieldsStoreAnEmptyPassword) {
     s.write_ini(ini_with("secret"));

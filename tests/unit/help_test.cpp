@@ -87,9 +87,35 @@ TEST(HelpFile, BrokenFilesAreRefusedWithTheLine) {
     }
 }
 
+TEST(HelpFile, TheFirstLineNamesTheFormatByItsNameOrItsFirstName) {
+    struct Row {
+        const char* first_line;
+        bool read;
+    };
+    const Row rows[] = {
+        {"WIN16 HELP 1", true},  {"WIN16 HELP 1\r", true}, {"VORN HELP 1", true},   {"VORN HELP 1\r", true},
+        {"WIN16 HELP 2", false}, {"VORN HELP 2", false},   {"win16 help 1", false}, {"WIN16 HELP", false},
+        {"WIN16 HELP 1 x", false}, {" WIN16 HELP 1", false},
+    };
+    for (const Row& row : rows) {
+        const std::string text = std::string(row.first_line) + "\ntitle T\ncontents 1\ntopic 1 A\nText.\n";
+        std::string error;
+        auto file = parse_help_file(text, error);
+        EXPECT_EQ(file.has_value(), row.read) << row.first_line << ": " << error;
+        if (file) {
+            EXPECT_EQ(file->title, "T") << row.first_line;
+            ASSERT_TRUE(file->find(1)) << row.first_line;
+            EXPECT_EQ(file->find(1)->paragraphs.at(0).text, "Text.") << row.first_line;
+        } else {
+            EXPECT_EQ(error, "line 1: not a help file: the first line must be \"WIN16 HELP 1\"") << row.first_line;
+        }
+    }
+}
+
 TEST(HelpFile, TheHostsOwnFileHasItsTopics) {
     std::ifstream in(std::string(VORN_SOURCE_DIR) + "/host/data/CONTROL.HLP", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("WIN16 HELP 1\n", 0), 0u) << "the host's file is written in the format's own name";
     std::string error;
     auto file = parse_help_file(bytes, error);
     ASSERT_TRUE(file) << error;

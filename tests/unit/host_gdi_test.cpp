@@ -1,9 +1,15 @@
 // GDI on the memory display: what a DC may draw on, the default pen and brush of Rectangle,
-// brushes given by system colour, and stale handles.
+// brushes given by system colour, and stale handles; and GDI on its own, on a screen of a
+// test's, drawing through the origin and clip it is handed.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "host/accounting.h"
 #include "host/display/memory/memory_display.h"
+#include "host/gdi/gdi.h"
+#include "host/gdi/screen.h"
 #include "host/runtime.h"
 #include "tests/support/test_module.h"
 
@@ -124,6 +130,72 @@ TEST_F(GdiTest, SystemColourBrushesAndStaleHandles) {
     EXPECT_TRUE(ReleaseDC(hwnd, hdc));
     EXPECT_FALSE(ReleaseDC(hwnd, hdc)) << "a DC is released once";
     EXPECT_EQ(runtime.accounting().device_contexts, 0);
+}
+
+// A screen of the test's own, for GDI without a runtime, windows or display.
+class TestScreen final : public host::GdiScreen {
+public:
+    static constexpr int width = 12;
+    static constexpr int height = 6;
+
+    host::Surface surface() override { return {pixels.data(), width, height, width}; }
+    void mark_dirty(const host::Rect& r) override { dirty.push_back(r); }
+    int scale() override { return 1; }
+
+    // One character per pixel: '.' untouched, '#' white, '?' anything else.
+    std::string picture() const {
+        std::string out;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+                out += p == 0 ? '.' : p == 0xFFFFFF ? '#' : '?';
+            }
+            out += '\n';
+        }
+        return out;
+    }
+
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(width * height);
+    std::vector<host::Rect> dirty;
+};
+
+bool covers(const std::vector<host::Rect>& rects, int x, int y) {
+    for (const host::Rect& r : rects)
+        if (r.contains({x, y})) return true;
+    return false;
+}
+
+TEST(GdiAlone, ADcDrawsThroughTheOriginAndClipItIsGiven) {
+    ASSERT_EQ(host::current_runtime(), nullptr);
+    TestScreen screen;
+    host::Accounting counts;
+    host::Gdi gdi(screen, counts);
+    // A clip of two pieces, as USER hands over the visible part of a window whose corner
+    // another window covers.
+    host::Region clip(host::Rect{1, 1, 5, 5});
+    clip.subtract(host::Rect{3, 1, 5, 3});
+    const HDC hdc = gdi.get_dc(0x0100, {2, 1}, clip);
+    ASSERT_NE(hdc, 0);
+    EXPECT_EQ(counts.device_contexts, 1);
+    ASSERT_NE(gdi.dc(hdc), nullptr);
+    EXPECT_EQ(gdi.dc(hdc)->hwnd, 0x0100);
+    // Logical (0, 0) is screen (2, 1): this covers screen (2..9, 1..4) before the clip.
+    gdi.fill(*gdi.dc(hdc), {0, 0, 8, 4}, 0xFFFFFF);
+    EXPECT_EQ(screen.picture(),
+              "............\n"
+              "..#.........\n"
+              "..#.........\n"
+              "..###.......\n"
+              "..###.......\n"
+              "............\n");
+    // Every piece that was painted is reported, and nothing else.
+    const std::vector<host::Rect> painted = {{2, 1, 3, 3}, {2, 3, 5, 5}};
+    for (int y = 0; y < TestScreen::height; ++y)
+        for (int x = 0; x < TestScreen::width; ++x)
+            EXPECT_EQ(covers(screen.dirty, x, y), covers(painted, x, y)) << "pixel (" << x << ", " << y << ")";
+    EXPECT_TRUE(gdi.release_dc(hdc));
+    EXPECT_EQ(counts.device_contexts, 0);
+    EXPECT_EQ(gdi.dc(hdc), nullptr);
 }
 
 }  // namespace

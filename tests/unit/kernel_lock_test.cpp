@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/instance_lock.h"
 #include "tests/support/in_child.h"
 

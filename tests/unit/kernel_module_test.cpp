@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "host/diag.h"
 #include "host/display/memory/memory_display.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/program.h"
 #include "host/kernel/windir.h"
 #include "host/runtime.h"

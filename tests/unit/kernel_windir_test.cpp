@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 #include "host/kernel/windir.h"
 
 namespace fs = std::filesystem;

@@ -76,9 +76,9 @@ const test::TestModule module({TEST_EXPORT(ParentProc)});
 
 class ScrollBarRig {
 public:
-    explicit ScrollBarRig(int scale = 1)
-        : display({640 * scale, 480 * scale}, script, scale), runtime(display, host::Presentation::Windowed),
-          scale(scale) {
+    explicit ScrollBarRig(int factor = 1)
+        : display({640 * factor, 480 * factor}, script, factor), runtime(display, host::Presentation::Windowed),
+          scale(factor) {
         runtime.set_module(module.definition());
         WNDCLASS wc{};
         wc.lpfnWndProc = ParentProc;

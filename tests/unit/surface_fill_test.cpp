@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/gdi/raster.h"
-#include "host/gdi/surface_fill.h"
+#include "host/draw/surface_fill.h"
 
 namespace {
 

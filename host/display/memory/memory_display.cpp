@@ -20,7 +20,7 @@ bool MemoryDisplay::open(Presentation presentation, Size desktop, std::string& e
     m_presentation = presentation;
     if (presentation == Presentation::Windowed) m_size = desktop;
     m_cursor = m_script.start_cursor();
-    m_pixels.assign(static_cast<size_t>(m_size.width) * m_size.height, 0);
+    m_pixels.assign(pixel_count(m_size.width, m_size.height), 0);
     m_open = true;
     m_open_count++;
     return true;
@@ -98,7 +98,7 @@ std::optional<InputEvent> MemoryDisplay::wait_event(std::optional<uint64_t> dead
         if (ev.kind == InputKind::ScreenResized) {
             // A new framebuffer of the new size, black, as a real display makes one.
             m_size = {ev.x, ev.y};
-            m_pixels.assign(static_cast<size_t>(m_size.width) * m_size.height, 0);
+            m_pixels.assign(pixel_count(m_size.width, m_size.height), 0);
         }
         if (ev.kind == InputKind::MouseMove || ev.kind == InputKind::ButtonDown || ev.kind == InputKind::ButtonUp)
             m_cursor = {ev.x, ev.y};

@@ -47,7 +47,7 @@ public:
     Presentation presentation() const { return m_presentation; }
     bool cursor_visible() const { return m_cursor_visible; }
     bool input_grabbed() const { return m_grab; }
-    uint32_t pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_size.width + x]; }
+    uint32_t pixel(int x, int y) const { return m_pixels[pixel_offset(x, y, m_size.width)]; }
     const std::vector<uint32_t>& pixels() const { return m_pixels; }
     const std::vector<PresentRecord>& presents() const { return m_presents; }
     const std::vector<uint64_t>& bells() const { return m_bells; }

@@ -19,7 +19,7 @@ bool env_set(const char* name) {
 }  // namespace
 
 // SDL's stand-in drivers draw nowhere. SDL falls back to them silently when no desktop can be
-// reached, so a saver started without DISPLAY would run invisibly and never wake; they count
+// reached, so a full-screen program started without DISPLAY would run invisibly and never end; they count
 // as a display only when a person names them in SDL_VIDEODRIVER (which may list several).
 bool is_invisible_driver(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -127,8 +127,8 @@ bool compositor_manages_x11(SDL_Window* window) {
 // Asks the window manager to show a window full screen from the moment it appears, as a
 // property set before it is mapped. SDL's own request (SDL_SetWindowFullscreen) is made after
 // mapping and waits a tenth of a second for the window to change, both as it appears and as
-// it goes, even when the window already covers the screen; a saver must be up and gone at
-// once. On desktops other than X11 SDL's request is what there is.
+// it goes, even when the window already covers the screen; a full-screen window must be up and gone
+// at once. On desktops other than X11 SDL's request is what there is.
 void ask_for_full_screen(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -9,7 +9,7 @@
 namespace host::sdl {
 
 // The Win16 virtual key for `key`; 0xFF for a key Windows 3.1 has no code for, so that the
-// key still reaches the program (a saver must wake on any key at all).
+// key still reaches the program (a program may wait for any key at all).
 uint8_t virtual_key(SDL_Keycode key);
 
 // The virtual key of the key at `scancode` by its place on a US keyboard, for the letters and

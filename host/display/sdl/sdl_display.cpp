@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "host/diag.h"
+#include "host/display/quit_signals.h"
 #include "host/display/sdl/desktop.h"
-#include "host/display/sdl/quit_signals.h"
 #include "host/display/sdl/wayland_seat.h"
-#include "host/display/x11/shared_screen.h"
 #include "host/display/sdl/x11_bell.h"
 #include "host/display/sdl/x11_lock.h"
 #include "host/display/sdl/x11_resources.h"
+#include "host/display/x11/shared_screen.h"
+#include "host/kernel/diag.h"
 
 namespace host::sdl {
 
@@ -189,7 +189,7 @@ bool SdlDisplay::attach_surfaces(std::string& error) {
         SDL_FillRect(o.surface, nullptr, 0);
     }
     m_direct = m_outputs.size() == 1 && surface_fits(m_outputs.front());
-    if (!m_direct) m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
+    if (!m_direct) m_shadow.assign(pixel_count(m_screen.width, m_screen.height), 0u);
     return true;
 }
 
@@ -206,7 +206,7 @@ bool SdlDisplay::share_with_x_server() {
     if (!m_shared) return false;
     for (size_t i = 0; i < m_outputs.size(); ++i) m_outputs[i].x11_window = windows[i];
     // A new screen starts black, as the Windows screen does before anything is painted.
-    for (int y = 0; y < m_screen.height; ++y) std::fill_n(m_shared->pixels() + static_cast<size_t>(y) * m_shared->pitch(), m_screen.width, 0u);
+    for (int y = 0; y < m_screen.height; ++y) std::fill_n(m_shared->pixels() + pixel_offset(0, y, m_shared->pitch()), m_screen.width, 0u);
     return true;
 #else
     return false;
@@ -229,7 +229,7 @@ void SdlDisplay::replace_surface(Output& o) {
     // The new surface does not match the screen (a window manager made the window smaller, or
     // another format): from now on the host draws into a framebuffer of our own.
     m_direct = false;
-    m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
+    m_shadow.assign(pixel_count(m_screen.width, m_screen.height), 0u);
 }
 
 Surface SdlDisplay::surface() {
@@ -338,15 +338,15 @@ void SdlDisplay::apply_input_grab(bool shown) {
 
 // On Wayland no client can take the desktop's input for itself: the compositor decides who
 // gets keys and may switch away at any time. Through its Xwayland the X grabs hold only the
-// other X clients. A saver that asks to hold the desktop is there a deterrent only, and
+// other X clients. A program that asks to hold the desktop is there a deterrent only, and
 // people are told so once, with what to pair it with.
 void SdlDisplay::warn_once_if_unheld() {
     if (m_warned_unheld) return;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!m_compositor_wm && (!driver || std::string_view(driver) != "wayland")) return;
     m_warned_unheld = true;
-    report("on Wayland no program can hold all input, so the password only deters; pair the saver with "
-           "the compositor's own lock (on sway, swaylock)");
+    report("on Wayland no program can hold all input, so holding the desktop only deters; pair the program "
+           "with the compositor's own lock (on sway, swaylock)");
 }
 
 }  // namespace host::sdl

@@ -1,5 +1,5 @@
 // The display people see: the host's screen shown through SDL2 on X11 or Wayland, full screen
-// for the saver and in a window for setup. SDL itself stays behind this header, so nothing
+// over every monitor, or a desktop of its own in a window. SDL itself stays behind this header, so nothing
 // else in the host depends on it.
 #pragma once
 

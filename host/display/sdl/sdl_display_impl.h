@@ -19,8 +19,8 @@
 
 namespace host::sdl {
 
-// One window of the display: a monitor's full-screen window in saver mode, or the setup
-// window. `area` is the part of the host's screen it shows.
+// One window of the display: a monitor's full-screen window, or the window that shows a
+// desktop of the host's own. `area` is the part of the host's screen it shows.
 struct Output {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
@@ -83,7 +83,7 @@ private:
 
     RealClock m_clock;
     bool m_sdl_started = false;
-    // In saver mode one window per monitor, the primary one first; in setup mode one window.
+    // Full screen, one window per monitor, the primary one first; windowed, one window.
     std::vector<Output> m_outputs;
     Size m_screen;
     Rect m_primary;

@@ -10,10 +10,10 @@
 #include <climits>
 #include <string_view>
 
+#include "host/display/quit_signals.h"
 #include "host/display/sdl/keymap.h"
 #include "host/display/sdl/x11_keys.h"
 #include "host/text/ansi.h"
-#include "host/display/sdl/quit_signals.h"
 
 namespace host::sdl {
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/diag.h"
 #include "host/display/sdl/x11_keys.h"
+#include "host/kernel/diag.h"
 
 namespace host::sdl {
 
@@ -19,12 +19,12 @@ namespace {
 // A grab another client holds is asked for again about three times a second, for as long as
 // it takes, and at once when the X server says a grab has ended. A try comes from 250 ms after
 // the last whenever the display is awake anyway, and the display wakes for it alone only at
-// 350 ms: a saver that ticks every 100 ms (or faster) then retries on its own ticks, every
+// 350 ms: a program that ticks every 100 ms (or faster) then retries on its own ticks, every
 // 300 ms, and never wakes for the lock; a slower one is woken every 350 ms.
 constexpr uint64_t retry_interval_ms = 350;
 constexpr uint64_t retry_early_ms = 250;
 // Raises and focus changes follow one another no closer than this: a program that keeps
-// raising itself over the saver is answered at once up to a hundred times a second, and two
+// raising itself over the held desktop is answered at once up to a hundred times a second, and two
 // programs that each insist on being on top trade places that often at most, not in an endless
 // loop.
 constexpr uint64_t repair_gap_ms = 10;

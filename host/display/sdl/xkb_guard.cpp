@@ -6,7 +6,7 @@
 // current keymap, that layout is XKB_LAYOUT_INVALID, which libxkbcommon does not check: the
 // lookup reads far outside the keymap and the process dies. It happens when a key is already
 // held as a window gets the keyboard, and when a key comes from a keyboard the compositor has
-// just switched to; a saver woken by such a key crashed about one time in ten.
+// just switched to; a full-screen window that got such a key crashed about one time in ten.
 //
 // SDL takes the function's address from the dynamic linker, so a definition in the program
 // comes first. This one passes every call on to libxkbcommon's own and answers an invalid

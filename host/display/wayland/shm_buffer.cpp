@@ -18,7 +18,7 @@ const wl_buffer_listener buffer_listener = {
 bool ShmBuffer::create(wl_shm* shm, int width, int height, bool alpha) {
     reset();
     if (width <= 0 || height <= 0) return false;
-    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    const size_t bytes = pixel_count(width, height) * 4;
     const int fd = memfd_create("vorn-screen", MFD_CLOEXEC);
     if (fd < 0) return false;
     if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <strings.h>
 
-#include "host/diag.h"
-#include "host/display/sdl/quit_signals.h"
+#include "host/display/quit_signals.h"
+#include "host/kernel/diag.h"
 
 namespace host {
 
@@ -293,7 +293,7 @@ bool WaylandDisplay::open(Presentation presentation, Size, std::string& error) {
         return false;
     }
     // A new screen starts black, as the Windows screen does before anything is painted.
-    m_shadow.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0u);
+    m_shadow.assign(pixel_count(m_screen.width, m_screen.height), 0u);
     if (pipe2(m_wake_pipe, O_CLOEXEC | O_NONBLOCK) == 0) catch_quit_signals(m_wake_pipe[1]);
     m_events.reserve(64);
     // A held desktop is held before anything shows.
@@ -413,7 +413,7 @@ void WaylandDisplay::show(Output& o, std::span<const Rect> changed, bool whole) 
     const auto copy = [&](const Rect& local) {
         const Rect c = local.intersect(Rect::from_size(0, 0, shown.width(), shown.height()));
         for (int y = c.top; y < c.bottom; ++y)
-            std::memcpy(b->row(y) + c.left, m_shadow.data() + static_cast<size_t>(o.area.top + y) * m_screen.width + o.area.left + c.left,
+            std::memcpy(b->row(y) + c.left, m_shadow.data() + pixel_offset(o.area.left + c.left, o.area.top + y, m_screen.width),
                         static_cast<size_t>(c.width()) * 4);
     };
     for (const Rect& r : b->stale()) copy(r);

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/diag.h"
 #include "host/display/xkb/keys.h"
+#include "host/kernel/diag.h"
 
 namespace host::wayland {
 

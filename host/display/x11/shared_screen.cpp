@@ -53,7 +53,7 @@ std::unique_ptr<SharedScreen> SharedScreen::create(_XDisplay* display, Size size
     p.image = XShmCreateImage(display, visual, 24, ZPixmap, nullptr, &p.segment, static_cast<unsigned>(size.width),
                               static_cast<unsigned>(size.height));
     if (!p.image || p.image->bits_per_pixel != 32 || p.image->bytes_per_line % 4 != 0) return nullptr;
-    p.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(p.image->bytes_per_line) * p.image->height, IPC_CREAT | 0600);
+    p.segment.shmid = shmget(IPC_PRIVATE, pixel_count(p.image->bytes_per_line, p.image->height), IPC_CREAT | 0600);
     if (p.segment.shmid < 0) return nullptr;
     p.segment.shmaddr = static_cast<char*>(shmat(p.segment.shmid, nullptr, 0));
     // Marked for removal at once: the segment goes when the last process lets it go, even if

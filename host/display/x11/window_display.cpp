@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/diag.h"
-#include "host/display/sdl/quit_signals.h"
+#include "host/display/quit_signals.h"
 #include "host/display/x11/shared_screen.h"
+#include "host/kernel/diag.h"
 
 namespace host::x11 {
 
@@ -171,11 +171,11 @@ private:
         if (m_shares) m_shared = SharedScreen::create(m_x, m_size);
         if (m_shared) {
             for (int y = 0; y < m_size.height; ++y)
-                std::fill_n(m_shared->pixels() + static_cast<size_t>(y) * m_shared->pitch(), m_size.width, 0u);
+                std::fill_n(m_shared->pixels() + pixel_offset(0, y, m_shared->pitch()), m_size.width, 0u);
             m_pixels.clear();
             return;
         }
-        m_pixels.assign(static_cast<size_t>(m_size.width) * m_size.height, 0u);
+        m_pixels.assign(pixel_count(m_size.width, m_size.height), 0u);
         m_image = XCreateImage(m_x, m_visual, 24, ZPixmap, 0, reinterpret_cast<char*>(m_pixels.data()),
                                static_cast<unsigned>(m_size.width), static_cast<unsigned>(m_size.height), 32,
                                m_size.width * 4);

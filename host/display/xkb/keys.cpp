@@ -85,7 +85,7 @@ struct Composer::Table {
         xkb_context_unref(context);
     }
 
-    // Read at the first key, not at start: a saver that never sees a key never parses it.
+    // Read at the first key, not at start: a program that never sees a key never parses it.
     xkb_compose_state* get() {
         if (tried) return state;
         tried = true;

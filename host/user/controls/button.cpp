@@ -220,7 +220,7 @@ LRESULT handle(Runtime& rt, Window& w, ButtonState& s, HWND hwnd, UINT msg, WPAR
         return r;
     }
     case BM_SETSTYLE:
-        w.style = (w.style & ~0x0FUL) | (wParam & 0x0F);
+        w.style = (w.style & ~DWORD{0x0F}) | (wParam & 0x0Fu);
         if (LOWORD(lParam)) control::invalidate(hwnd);
         return 0;
     case BM_SETSTATE:

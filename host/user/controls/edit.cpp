@@ -15,6 +15,10 @@ namespace host {
 
 namespace {
 
+// Places in the text are ints, as the edit messages carry them; the string calls take size_t.
+size_t at(int i) { return static_cast<size_t>(i); }
+std::string_view part_of(std::string_view text, int from, int count) { return text.substr(at(from), at(count)); }
+
 constexpr UINT caret_timer = 0xCA;
 constexpr UINT caret_blink_ms = 530;
 constexpr int default_limit = 30000;
@@ -95,10 +99,10 @@ void scroll_to_caret(Runtime& rt, HWND hwnd, EditState& s) {
     int width = std::max(1, text_area(hwnd).width());
     if (s.caret < s.scroll) s.scroll = std::max(0, s.caret - 4);
     while (s.scroll < s.caret &&
-           width_of(font, s, std::string_view(view).substr(s.scroll, s.caret - s.scroll)) >= width) {
+           width_of(font, s, part_of(view, s.scroll, s.caret - s.scroll)) >= width) {
         int jump = 1;
         while (s.scroll + jump < s.caret &&
-               width_of(font, s, std::string_view(view).substr(s.scroll, jump)) < width / 3)
+               width_of(font, s, part_of(view, s.scroll, jump)) < width / 3)
             ++jump;
         s.scroll += jump;
     }
@@ -119,7 +123,7 @@ void moved(Runtime& rt, HWND hwnd, EditState& s) {
 }
 
 void erase_selection(EditState& s) {
-    s.text.erase(s.sel_start(), s.sel_end() - s.sel_start());
+    s.text.erase(at(s.sel_start()), at(s.sel_end() - s.sel_start()));
     s.caret = s.anchor = s.sel_start();
 }
 
@@ -132,7 +136,7 @@ void insert_char(Runtime& rt, HWND hwnd, EditState& s, char ch) {
     if (fits && !(w->style & ES_AUTOHSCROLL)) {
         // Without scrolling, typing stops where the text fills the field.
         std::string next = s.text;
-        next.replace(s.sel_start(), s.sel_end() - s.sel_start(), 1, ch);
+        next.replace(at(s.sel_start()), at(s.sel_end() - s.sel_start()), 1, ch);
         if (s.password_char) next.assign(next.size(), s.password_char);
         fits = width_of(control::font_of(rt, hwnd), s, next) <= text_area(hwnd).width();
     }
@@ -151,16 +155,16 @@ bool is_word_char(char c) { return c != ' ' && c != '\t'; }
 
 int word_left(const EditState& s) {
     int i = s.caret;
-    while (i > 0 && !is_word_char(s.text[i - 1])) --i;
-    while (i > 0 && is_word_char(s.text[i - 1])) --i;
+    while (i > 0 && !is_word_char(s.text[at(i - 1)])) --i;
+    while (i > 0 && is_word_char(s.text[at(i - 1)])) --i;
     return i;
 }
 
 int word_right(const EditState& s) {
     int n = static_cast<int>(s.text.size());
     int i = s.caret;
-    while (i < n && is_word_char(s.text[i])) ++i;
-    while (i < n && !is_word_char(s.text[i])) ++i;
+    while (i < n && is_word_char(s.text[at(i)])) ++i;
+    while (i < n && !is_word_char(s.text[at(i)])) ++i;
     return i;
 }
 
@@ -224,8 +228,8 @@ int index_at(Runtime& rt, HWND hwnd, const EditState& s, int x) {
     int left = text_area(hwnd).left;
     int n = static_cast<int>(view.size());
     for (int i = s.scroll; i < n; ++i) {
-        int before = width_of(font, s, std::string_view(view).substr(s.scroll, i - s.scroll));
-        int after = width_of(font, s, std::string_view(view).substr(s.scroll, i + 1 - s.scroll));
+        int before = width_of(font, s, part_of(view, s.scroll, i - s.scroll));
+        int after = width_of(font, s, part_of(view, s.scroll, i + 1 - s.scroll));
         if (x < left + (before + after) / 2) return i;
     }
     return n;
@@ -271,14 +275,14 @@ void paint(Runtime& rt, HWND hwnd) {
     Rect area = text_area(hwnd);
     int line = font->metrics().height;
     int top = area.top + std::max(0, (area.height() - line) / 2);
-    std::string view = shown(*s).substr(std::min<size_t>(s->scroll, s->text.size()));
+    std::string view = shown(*s).substr(std::min(at(s->scroll), s->text.size()));
     unsigned flags = text::DrawLeft | text::DrawSingleLine | text::DrawNoPrefix;
     Rect line_box{area.left, top, area.right, std::min(area.bottom, top + line)};
     uint32_t text_pixel = look::sys(w->enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
     draw_shown(c, font, *s, line_box, view, flags, text_pixel);
     auto x_of = [&](int index) {
         int i = std::clamp(index - s->scroll, 0, static_cast<int>(view.size()));
-        return area.left + width_of(font, *s, std::string_view(view).substr(0, i));
+        return area.left + width_of(font, *s, part_of(view, 0, i));
     };
     // The selection shows only while the field has the focus.
     if (s->focused && s->anchor != s->caret) {
@@ -288,7 +292,7 @@ void paint(Runtime& rt, HWND hwnd) {
             Rect sel{x_of(a), line_box.top, x_of(b), line_box.bottom};
             sel = sel.intersect(area);
             c.fill(sel, look::sys(COLOR_HIGHLIGHT));
-            std::string part = view.substr(a - s->scroll, b - a);
+            std::string part = view.substr(at(a - s->scroll), at(b - a));
             draw_shown(c, font, *s, sel, part, flags, look::sys(COLOR_HIGHLIGHTTEXT));
         }
     }

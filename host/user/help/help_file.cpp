@@ -7,7 +7,10 @@ namespace host::help {
 
 namespace {
 
-constexpr std::string_view magic = "VORN HELP 1";
+// The first line names the format and its version. Files written while the format had its
+// first name begin with that name instead and are read alike, so they stay readable.
+constexpr std::string_view magic = "WIN16 HELP 1";
+constexpr std::string_view first_magic = "VORN HELP 1";
 
 std::string_view trim_end(std::string_view s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -57,7 +60,7 @@ std::optional<HelpFile> parse_help_file(std::string_view text, std::string& erro
         at = end + 1;
         ++line_no;
         if (line_no == 1) {
-            if (line != magic) return fail("not a help file: the first line must be \"" + std::string(magic) + "\"");
+            if (line != magic && line != first_magic) return fail("not a help file: the first line must be \"" + std::string(magic) + "\"");
             continue;
         }
         if (!line.empty() && line.front() == '#') continue;

@@ -25,8 +25,8 @@
 #include "host/user/help/help_window.h"
 #include "host/win16.h"
 
-#ifndef VORN_HOST_DATA_DIR
-#define VORN_HOST_DATA_DIR ""
+#ifndef WIN16_HOST_DATA_DIR
+#define WIN16_HOST_DATA_DIR ""
 #endif
 
 namespace {
@@ -51,7 +51,7 @@ fs::path host_data_directory() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && fs::is_directory(exe.parent_path() / "data", ec)) return exe.parent_path() / "data";
-    return VORN_HOST_DATA_DIR;
+    return WIN16_HOST_DATA_DIR;
 }
 
 // A bare name is looked for in the Windows directory first, then among the host's files;

@@ -1,4 +1,5 @@
-// GetTickCount: milliseconds on the host's clock.
+// GetTickCount: milliseconds on the host's clock. It is USER's, as in Windows, which keeps the
+// time beside the input it stamps.
 #include "host/api_guard.h"
 #include "host/runtime.h"
 #include "host/win16.h"

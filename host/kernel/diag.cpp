@@ -1,4 +1,4 @@
-#include "host/diag.h"
+#include "host/kernel/diag.h"
 
 #include <cstdio>
 
@@ -16,6 +16,8 @@ const Module* g_running = nullptr;
 }  // namespace
 
 void set_running_module(const Module* module) { g_running = module; }
+
+const Module* named_running_module() { return g_running; }
 
 const std::string& module_name() {
     if (g_running) return g_running->name();

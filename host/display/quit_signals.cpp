@@ -1,4 +1,4 @@
-#include "host/display/sdl/quit_signals.h"
+#include "host/display/quit_signals.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/display/display.h"
-#include "host/gdi/paint.h"
+#include "host/draw/paint.h"
+#include "host/draw/surface.h"
 #include "host/geometry.h"
 
 namespace host {

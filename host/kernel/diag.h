@@ -14,6 +14,8 @@ class Module;
 const std::string& module_name();
 // The runtime names its module while it runs, and nullptr when it ends.
 void set_running_module(const Module* module);
+// The module the runtime named; nullptr when none runs.
+const Module* named_running_module();
 
 // Prints "<module>: <line>" on standard error.
 void report(const std::string& line);

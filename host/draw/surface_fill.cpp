@@ -1,4 +1,4 @@
-#include "host/gdi/surface_fill.h"
+#include "host/draw/surface_fill.h"
 
 #include <cstddef>
 #include <cstdint>

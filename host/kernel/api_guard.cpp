@@ -4,8 +4,8 @@
 #include <exception>
 #include <new>
 
-#include "host/diag.h"
-#include "host/runtime.h"
+#include "host/kernel/diag.h"
+#include "host/kernel/task_state.h"
 
 namespace host {
 
@@ -25,7 +25,7 @@ int g_lines_outside_a_run = 0;
 void api_failed(const char* call) noexcept {
     int* lines = &g_lines_outside_a_run;
     try {
-        if (Runtime* rt = current_runtime()) lines = &rt->local<Said>().lines;
+        if (TaskState* task = running_task_state()) lines = &task->get<Said>().lines;
     } catch (...) {
         // No room to count in: the line is said all the same.
     }
