@@ -69,6 +69,8 @@ VORN_TEST_PACKAGES=(
     openbox
     x11-xkb-utils
     xscreensaver
+    man-db
+    groff-base
     weston
     cage
     fonts-dejavu-core

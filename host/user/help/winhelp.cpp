@@ -25,6 +25,9 @@
 #include "host/user/help/help_window.h"
 #include "host/win16.h"
 
+#ifndef WIN16_INSTALLED_DATA_FROM_BIN
+#define WIN16_INSTALLED_DATA_FROM_BIN "../share/win16"
+#endif
 #ifndef WIN16_HOST_DATA_DIR
 #define WIN16_HOST_DATA_DIR ""
 #endif
@@ -45,12 +48,15 @@ struct Requests {
 Requests& requests(host::Runtime& rt) { return rt.local<Requests>(); }
 
 // Where the host keeps its own files: WIN16_HOSTDATA when set, else the "data" folder beside
-// the executable, else the one in the source tree it was built from.
+// the executable, else where an installed host keeps them (share/win16 beside the bin folder
+// of the executable), else the one in the source tree it was built from.
 fs::path host_data_directory() {
     if (const char* chosen = std::getenv("WIN16_HOSTDATA"); chosen && *chosen) return chosen;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && fs::is_directory(exe.parent_path() / "data", ec)) return exe.parent_path() / "data";
+    if (!ec && fs::is_directory(exe.parent_path() / WIN16_INSTALLED_DATA_FROM_BIN, ec))
+        return (exe.parent_path() / WIN16_INSTALLED_DATA_FROM_BIN).lexically_normal();
     return WIN16_HOST_DATA_DIR;
 }
 
