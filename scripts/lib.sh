@@ -18,7 +18,9 @@ VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # libxkbcommon-dev for the SDL display's own X11, Wayland and keyboard calls (named here,
 # not left to libsdl2-dev's dependencies), and for the host's own display on wlroots
 # compositors, with wayland-protocols (the protocols' XML) and libwayland-bin (wayland-scanner,
-# which turns it into code).
+# which turns it into code). vorn-idle, the host's idle-time launch, needs libxss-dev (the X
+# server's screen-saver extension) and libdbus-1-dev (org.freedesktop.ScreenSaver on the
+# session bus).
 VORN_PACKAGES=(
     build-essential
     g++
@@ -37,6 +39,8 @@ VORN_PACKAGES=(
     libxkbcommon-dev
     wayland-protocols
     libwayland-bin
+    libxss-dev
+    libdbus-1-dev
 )
 
 # What scripts/test needs beyond that: the test framework, Google Benchmark (the normal build
@@ -50,7 +54,7 @@ VORN_PACKAGES=(
 # (with xhost from x11-xserver-utils to let its unprivileged user at the test server);
 # x11-xkb-utils for setxkbmap, which sets the keyboard layouts
 # the keys are typed in; fonts-dejavu-core for the test of a machine without the host's
-# face.
+# face; dbus-daemon for the idle service's private session bus.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -74,6 +78,7 @@ VORN_TEST_PACKAGES=(
     weston
     cage
     fonts-dejavu-core
+    dbus-daemon
 )
 
 # The profile fuzz target (scripts/fuzz, run by scripts/test) is built with clang 14 and

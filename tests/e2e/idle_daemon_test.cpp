@@ -89,9 +89,15 @@ TEST_F(IdleDaemonTest, XautolockStartsItTheServerSaverGoesOnAndXautolockEndsIt) 
     EXPECT_TRUE(m_x->screen_saver_on()) << "the X server's screen saver did not start while the saver ran";
     ASSERT_TRUE(process_running(saver)) << "the saver ended on its own; it said: " << read_file(saver_stderr);
 
-    // -unlocknow ends the saver with SIGTERM; it goes at once and says nothing.
-    tell_xautolock("-unlocknow");
-    EXPECT_TRUE(wait_until([&] { return !process_running(saver); }, kLimit)) << "the saver outlived -unlocknow";
+    // -unlocknow ends the saver with SIGTERM; it goes at once and says nothing. xautolock reads
+    // its messages from a property of the root window on a clock of its own, and a message
+    // that comes while it is busy can go unread, so it is told again until the saver is gone.
+    bool ended = false;
+    for (int attempt = 0; attempt < 4 && !ended; ++attempt) {
+        tell_xautolock("-unlocknow");
+        ended = wait_until([&] { return !process_running(saver); }, 3s);
+    }
+    EXPECT_TRUE(ended) << "the saver outlived -unlocknow";
     EXPECT_EQ(read_file(saver_stderr), "");
     EXPECT_TRUE(daemon->running()) << "xautolock ended with the saver: " << daemon->stderr_text();
 }

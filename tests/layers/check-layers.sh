@@ -6,8 +6,9 @@
 # - Only host/display/sdl/ includes SDL; tests/e2e/ and bench/ may too, to drive the real
 #   display.
 # - Only the displays that talk to a Wayland compositor themselves (host/display/wayland/, and
-#   host/display/sdl/ for its look at the seat) include libwayland and the protocols' generated
-#   headers; tests/e2e/ may too, for its own Wayland client. libxkbcommon is included by those
+#   host/display/sdl/ for its look at the seat) and the idle service (host/idle/, for the
+#   compositor's idle protocol) include libwayland and the protocols' generated headers;
+#   tests/e2e/ may too, for its own Wayland client. libxkbcommon is included by those
 #   and by the keys module (host/display/xkb/), and by tests/unit/ for the keysyms' names.
 # - The host (host/) includes nothing of the program's.
 # - The host's folders form layers without circles: each host file belongs to one layer
@@ -64,6 +65,8 @@ done
 #   tools      the module tools of the build
 #   main       the process entry, which reads its command line (framework_request.*) and
 #              puts the host together
+#   idle       vorn-idle, the idle-time launch of the screen saver: a service of its own
+#              that reads the desktop's settings through KERNEL's profiles
 host_layers=(
     'host/win16.h|base' 'host/geometry.h|base' 'host/handles.h|base' 'host/accounting.h|base'
     'host/clock.|base' 'host/api_guard.h|base'
@@ -80,6 +83,7 @@ host_layers=(
     'host/user/|user' 'host/runtime.|user' 'host/farptr.|user'
     'host/tools/|tools'
     'host/main.cpp|main' 'host/framework_request.|main'
+    'host/idle/|idle'
 )
 # What each layer stands on: the layers it may include besides its own.
 declare -A layer_uses=(
@@ -97,6 +101,7 @@ declare -A layer_uses=(
     [user]='gdi text kernel display draw base'
     [tools]='kernel text base'
     [main]='user display/sdl display/wayland display/x11 display gdi text kernel draw base'
+    [idle]='kernel base'
 )
 
 program_re='^(startup|saver|config|resources)/'
@@ -106,7 +111,7 @@ quoted_re='^"([^"]+)"'
 angled_re='^<([^>]+)>'
 sdl_re='(^|/)SDL'
 wayland_re='(^wayland-[^/]*\.h$|-client-protocol\.h$)'
-wayland_allowed_re='^(host/display/wayland|host/display/sdl|tests/e2e)/'
+wayland_allowed_re='^(host/display/wayland|host/display/sdl|host/idle|tests/e2e)/'
 xkb_re='^xkbcommon/'
 xkb_allowed_re='^(host/display/wayland|host/display/sdl|host/display/xkb|tests/e2e|tests/unit)/'
 
@@ -206,7 +211,7 @@ check_include() {
         return
     fi
     if [[ "$kind" != macro && "$name" =~ $wayland_re && ! "$file" =~ $wayland_allowed_re ]]; then
-        fault "$file" "$line" "libwayland is included only in host/display/wayland/ and host/display/sdl/" "$text"
+        fault "$file" "$line" "libwayland is included only in host/display/wayland/, host/display/sdl/ and host/idle/" "$text"
         return
     fi
     if [[ "$kind" != macro && "$name" =~ $xkb_re && ! "$file" =~ $xkb_allowed_re ]]; then

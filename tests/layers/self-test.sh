@@ -80,6 +80,11 @@ cases=(
     '62|host/newpart/a.cpp|#include "host/win16.h"|fault'
     '63|host/text/font.cpp|#include "host/gdi/gdi.h"|fault|host/gdi/gdi.h|#include "host/text/font.h"'
     '64|host/kernel/a.cpp|#include "host/user/window.h"|fault|host/user/window.h|#include "host/kernel/a.cpp"'
+    '65|host/idle/a.cpp|#include "ext-idle-notify-v1-client-protocol.h"|ok'
+    '66|host/idle/a.cpp|#include "host/kernel/profile.h"|ok'
+    '67|host/idle/a.cpp|#include <SDL.h>|fault'
+    '68|host/idle/a.cpp|#include "host/user/window.h"|fault'
+    '69|host/idle/a.cpp|#include "saver/saver.h"|fault'
 )
 
 failures=0
