@@ -1,8 +1,9 @@
 // A screen-saver framework's request: a framework whose daemon watches the idle time and
 // locks the screen itself starts its savers ("hacks") to draw into a window it made, with
 // -root or --root (the window named by XSCREENSAVER_WINDOW, else the root window) or with
-// -window-id ID / --window-id ID. The host answers it by running a screen saver the way the
-// Windows desktop does (its command tail "/s"), in that window.
+// -window-id ID / --window-id ID. The host answers it by running the program as the Windows
+// desktop starts a screen saver (with the tail the program registered for that), in that
+// window.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,7 @@
-// Process entry: the command tail, the host's settings, the display, then WinMain.
-#include <cctype>
+// Process entry: the program the executable holds, the command tail (or a saver framework's
+// request), the host's settings, the display, then the program's WinMain. Which runs are
+// shown on the real screen, and which tail runs the program as a screen saver, are the
+// program's to say; the host's WIN16_SCREEN overrides the former.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,17 +14,10 @@
 #include "host/display/x11/window_display.h"
 #include "host/framework_request.h"
 #include "host/kernel/diag.h"
+#include "host/kernel/program.h"
 #include "host/runtime.h"
 
 namespace {
-
-// The desktop starts a screen saver with "s" (after "/" or "-") in its tail: that run gets
-// the real screen. Any other run gets a desktop of its own in a window.
-bool tail_asks_for_saver(const std::string& tail) {
-    size_t i = 0;
-    if (!tail.empty() && (tail[0] == '/' || tail[0] == '-')) i = 1;
-    return i < tail.size() && (tail[i] == 's' || tail[i] == 'S');
-}
 
 struct ScreenSetting {
     host::Presentation presentation;
@@ -30,8 +25,9 @@ struct ScreenSetting {
 };
 
 // WIN16_SCREEN: "full" for the real screen, or "WIDTHxHEIGHT" for a desktop in a window.
-ScreenSetting screen_setting(const std::string& tail) {
-    ScreenSetting s{tail_asks_for_saver(tail) ? host::Presentation::FullScreen : host::Presentation::Windowed};
+ScreenSetting screen_setting(const PROGRAM16& program, const std::string& tail) {
+    const bool uses_screen = program.lpfnUsesScreen && program.lpfnUsesScreen(tail.c_str());
+    ScreenSetting s{uses_screen ? host::Presentation::FullScreen : host::Presentation::Windowed};
     const char* value = std::getenv("WIN16_SCREEN");
     if (!value || !*value) return s;
     std::string v = value;
@@ -75,15 +71,28 @@ int main(int argc, char** argv) {
         host::report(error);
         return 1;
     }
+    const PROGRAM16* program = host::registered_program();
+    if (!program) {
+        host::report("this executable holds no program to run");
+        return 1;
+    }
     std::string tail;
     for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;
-    // A framework's saver runs as the Windows desktop starts a screen saver, in its window.
-    if (framework) tail = "/s";
-    ScreenSetting screen = framework ? ScreenSetting{host::Presentation::InWindow} : screen_setting(tail);
+    // A framework asks for a screen saver in its window: the program runs with the tail it
+    // gives for that, as the Windows desktop starts a screen saver.
+    if (framework) {
+        if (!program->lpszSaverTail) {
+            host::report("this program is no screen saver, so it cannot run in a framework's window");
+            return 1;
+        }
+        tail = program->lpszSaverTail;
+    }
+    ScreenSetting screen = framework ? ScreenSetting{host::Presentation::InWindow} : screen_setting(*program, tail);
     auto display = framework ? host::make_x11_window_display(framework->window) : make_display(screen.presentation);
     int code;
     {
         host::Runtime runtime(*display, screen.presentation, screen.desktop);
+        runtime.set_program(*program);
         code = runtime.run_program(tail);
     }
     display.reset();

@@ -8,6 +8,7 @@
 #include "host/kernel/diag.h"
 #include "host/kernel/instance_lock.h"
 #include "host/kernel/procinst.h"
+#include "host/kernel/program.h"
 #include "host/kernel/windir.h"
 #include "host/user/controls/controls.h"
 #include "host/user/dialog.h"
@@ -35,7 +36,12 @@ constexpr size_t max_dirty_rects = 16;
 Runtime* current_runtime() { return g_current; }
 
 Runtime::Runtime(Display& display, Presentation presentation, Size desktop)
-    : m_display(display), m_presentation(presentation), m_desktop(desktop) {
+    : m_display(display),
+      m_presentation(presentation),
+      m_desktop(desktop),
+      m_module(*linked_program().lpModule),
+      m_resources(linked_program().lpModule->lpResources),
+      m_entry(linked_program().lpfnWinMain) {
     m_far_pointers = std::make_unique<FarPointers>();
     m_proc_instances = std::make_unique<ProcInstances>(m_counts);
     m_windows = std::make_unique<WindowManager>(*this);
@@ -50,6 +56,7 @@ Runtime::Runtime(Display& display, Presentation presentation, Size desktop)
     set_running_module(&m_module);
     set_current_gdi(m_gdi.get());
     set_running_proc_instances(m_proc_instances.get());
+    set_running_task_state(&m_task);
 }
 
 Runtime::~Runtime() {
@@ -62,10 +69,20 @@ Runtime::~Runtime() {
         set_running_module(nullptr);
         set_current_gdi(nullptr);
         set_running_proc_instances(nullptr);
+        set_running_task_state(nullptr);
     }
 }
 
+void Runtime::set_program(const PROGRAM16& program) {
+    set_module(*program.lpModule);
+    m_entry = program.lpfnWinMain;
+}
+
 int Runtime::run_program(const std::string& tail) {
+    if (!m_entry) {
+        report("there is no program to run");
+        return 1;
+    }
     // The lock is what keeps a second copy out. One that cannot be taken (a Windows directory
     // the user may not write) would let any number of copies run, so the start is refused.
     std::string error;

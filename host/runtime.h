@@ -15,6 +15,7 @@
 #include "host/gdi/screen.h"
 #include "host/geometry.h"
 #include "host/kernel/module.h"
+#include "host/kernel/task_state.h"
 #include "host/win16.h"
 
 namespace host {
@@ -51,8 +52,12 @@ public:
     // delivered until the last of them is closed, and only then does this return.
     int run_program(const std::string& tail);
 
-    // The program's entry point: WinMain unless a test gives its own.
-    using ProgramEntry = int(PASCAL*)(HINSTANCE, HINSTANCE, LPSTR, int);
+    // Runs this program: its module (as set_module gives it) and its entry point. A runtime
+    // starts with the program the executable registered (RegisterProgram), if it holds one.
+    void set_program(const PROGRAM16& program);
+
+    // The program's entry point, which a test may replace with its own.
+    using ProgramEntry = WINMAINPROC;
     void set_entry(ProgramEntry entry) { m_entry = entry; }
 
     // The display, opened on first use; nullptr when it cannot be opened (reported once).
@@ -104,13 +109,22 @@ public:
 
     HINSTANCE instance() const { return m_instance; }
 
-    // The module the runtime runs: the program's ModuleDefinition unless a test declares its
-    // own, with the exports its procedures are handed over as. Its name names the Windows
-    // directory, the lock and the window.
+    // The module the runtime runs: the program's unless a test declares its own, with the
+    // exports its procedures are handed over as. Its name names the Windows directory, the
+    // lock and the window.
     const Module& module() const { return m_module; }
     void set_module(const MODULEDEF16& definition) {
         m_module = Module(definition);
         m_resources = definition.lpResources;
+    }
+
+    // What one part of the host keeps for this runtime's program alone (the help engine's
+    // session, say; host/kernel/task_state.h): made empty on first use and gone with the
+    // runtime, after its windows, whose last messages may still need it. A runtime made
+    // later never sees it, even one made at the same address.
+    template <class T>
+    T& local() {
+        return m_task.get<T>();
     }
 
     // The module's resource directory (the module's own unless a test gives another).
@@ -131,6 +145,7 @@ private:
     OpenState m_open_state = OpenState::NotTried;
     Accounting m_counts;
     Accounting m_at_program_end;
+    TaskState m_task;
     HCURSOR m_cursor = arrow_cursor;
     std::unique_ptr<FarPointers> m_far_pointers;
     std::unique_ptr<ProcInstances> m_proc_instances;
@@ -142,9 +157,9 @@ private:
     std::vector<Rect> m_dirty;
     MessageHook m_hook;
     HINSTANCE m_instance = 0;
-    Module m_module{ModuleDefinition};
-    const RESOURCE16* m_resources = ModuleDefinition.lpResources;
-    ProgramEntry m_entry = WinMain;
+    Module m_module;
+    const RESOURCE16* m_resources;
+    ProgramEntry m_entry;
 };
 
 // The runtime the program is running on, or nullptr outside a run.

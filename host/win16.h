@@ -665,7 +665,8 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define IDNO 7
 
 // ---------------------------------------------------------------------------------------
-// The program's entry point, called by the host.
+// The entry point a program defines, called by the host once the program has registered
+// it (RegisterProgram, below).
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);
 
@@ -678,11 +679,12 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefa
 BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
                                       LPCSTR lpszFilename);
 
-// Host extension, not a Windows 3.1 call: why the last WritePrivateProfileString failed.
-// After a write that returned FALSE it copies one line, the file's full path and the
+// Host extension, not a Windows 3.1 call: why the program's last WritePrivateProfileString
+// failed. After a write that returned FALSE it copies one line, the file's full path and the
 // reason ("/home/ann/.config/mymodule/CONTROL.INI: Is a directory"), cut to cbBuffer - 1
 // characters plus a terminator, and returns the number of characters copied. After a
-// write that succeeded (or before any write) it copies an empty string and returns 0.
+// write that succeeded (or before any write of this run) it copies an empty string and
+// returns 0.
 int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer);
 
 LPSTR WINAPI lstrcpy(LPSTR lpszString1, LPCSTR lpszString2);
@@ -830,10 +832,6 @@ typedef struct tagRESOURCE16 {
     const void* lpData;  // a DLGTEMPLATE16 for RT_DIALOG, a VERSIONINFO16 for RT_VERSION
 } RESOURCE16;
 
-// The module's resource directory, ended by an entry with no name. The program's resources
-// define it; the host finds dialog templates in it by name.
-extern const RESOURCE16 ModuleResources[];
-
 // The version block, declared as a resource script's VERSIONINFO statement states it: the
 // fixed part, one string table and the translation. The host lays it out in the 16-bit
 // version-resource format (VS_VERSION_INFO, VS_FIXEDFILEINFO, StringFileInfo, VarFileInfo).
@@ -924,8 +922,27 @@ typedef struct tagMODULEDEF16 {
     const RESOURCE16* lpResources;  // the resource directory
 } MODULEDEF16;
 
-// The program's module definition. The host runs the program as this module.
-extern const MODULEDEF16 ModuleDefinition;
+// ---------------------------------------------------------------------------------------
+// The program as it hands itself to the host. A host extension: Windows' loader found a
+// program's entry point and module in its file; here the program registers them.
+
+typedef int(PASCAL* WINMAINPROC)(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int nCmdShow);
+// TRUE when a run with this command tail is shown on the real screen, FALSE when it gets a
+// desktop of the host's own in a window.
+typedef BOOL(CALLBACK* SCREENPROC)(LPCSTR lpszCmdLine);
+
+typedef struct tagPROGRAM16 {
+    const MODULEDEF16* lpModule;  // the module definition, with its exports and resources
+    WINMAINPROC lpfnWinMain;      // the entry point
+    SCREENPROC lpfnUsesScreen;    // NULL when every run gets a desktop in a window
+    LPCSTR lpszSaverTail;         // the tail that runs it as a screen saver ("/s"), for a
+                                  // saver framework that asks for one; NULL for no saver
+} PROGRAM16;
+
+// Hands the host the program the executable holds, before the host starts: a program calls
+// it once, as it is loaded. An executable holds one program, so a second program is refused
+// with FALSE. The host keeps the pointer.
+BOOL WINAPI RegisterProgram(const PROGRAM16* lpProgram);
 
 // ---------------------------------------------------------------------------------------
 // GDI

@@ -15,6 +15,7 @@
    The description's "SCRNSAVE:" prefix is what makes the desktop list the file as a screen
    saver; the text after it is the name it is listed by. */
 #include "config/config.h"
+#include "resources/resource.h"
 #include "saver/saver.h"
 
 static const EXPORT16 ModuleExports[] = {

@@ -21,3 +21,9 @@
 
 /* The version block (version.cpp), resource 1. */
 extern const VERSIONINFO16 VersionInfo;
+
+/* The resource directory (dialogs.cpp), ended by an entry with no name. */
+extern const RESOURCE16 ModuleResources[];
+
+/* The module definition (module.cpp). */
+extern const MODULEDEF16 ModuleDefinition;

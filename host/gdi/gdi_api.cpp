@@ -3,6 +3,7 @@
 // (host/user/paint_api.cpp): USER gives each DC the visible part of its window.
 #include <utility>
 
+#include "host/api_guard.h"
 #include "host/gdi/gdi.h"
 #include "host/win16.h"
 
@@ -10,32 +11,32 @@ using host::current_gdi;
 using host::Gdi;
 using host::Rect;
 
-HGDIOBJ WINAPI GetStockObject(int fnObject) {
+HGDIOBJ WINAPI GetStockObject(int fnObject) try {
     Gdi* gdi = current_gdi();
     return gdi ? gdi->stock_object(fnObject) : 0;
-}
+} WIN16_FAILS(0)
 
-HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) try {
     Gdi* gdi = current_gdi();
     return gdi ? gdi->select(hdc, hgdiobj) : 0;
-}
+} WIN16_FAILS(0)
 
-BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj) {
+BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj) try {
     Gdi* gdi = current_gdi();
     return gdi && gdi->delete_object(hgdiobj) ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
-HBRUSH WINAPI CreateSolidBrush(COLORREF clrref) {
+HBRUSH WINAPI CreateSolidBrush(COLORREF clrref) try {
     Gdi* gdi = current_gdi();
     return gdi ? gdi->create_brush(clrref) : 0;
-}
+} WIN16_FAILS(0)
 
-HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF clrref) {
+HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF clrref) try {
     Gdi* gdi = current_gdi();
     return gdi ? gdi->create_pen(fnPenStyle, nWidth, clrref) : 0;
-}
+} WIN16_FAILS(0)
 
-BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) try {
     Gdi* gdi = current_gdi();
     if (!gdi) return FALSE;
     host::DeviceContext* dc = gdi->dc(hdc);
@@ -56,4 +57,4 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         gdi->fill(*dc, {right - w, top + w, right, bottom - w}, pen->pixel);
     }
     return TRUE;
-}
+} WIN16_FAILS(FALSE)

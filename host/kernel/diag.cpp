@@ -3,10 +3,7 @@
 #include <cstdio>
 
 #include "host/kernel/module.h"
-
-// A host linked without a program (the display benchmarks, the module tools) has no module
-// definition; the weak reference is then null.
-extern const MODULEDEF16 ModuleDefinition __attribute__((weak));
+#include "host/kernel/program.h"
 
 namespace host {
 
@@ -24,10 +21,9 @@ const Module* named_running_module() { return g_running; }
 
 const std::string& module_name() {
     if (g_running) return g_running->name();
-    static const std::string program =
-        &ModuleDefinition != nullptr && ModuleDefinition.lpszName && *ModuleDefinition.lpszName ? ModuleDefinition.lpszName
-                                                                                                 : "win16";
-    return program;
+    // Outside a run, the executable's program, registered before main.
+    static const Module program(*linked_program().lpModule);
+    return program.name();
 }
 
 void report(const std::string& line) { std::fprintf(stderr, "%s: %s\n", module_name().c_str(), line.c_str()); }

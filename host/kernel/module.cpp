@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "host/kernel/diag.h"
+#include "host/kernel/program.h"
 
 namespace host {
 
@@ -41,7 +42,7 @@ bool Module::check_exported(FARPROC proc, const char* call, const std::string& w
 
 const Module& running_module() {
     if (const Module* named = named_running_module()) return *named;
-    static const Module program(ModuleDefinition);
+    static const Module program(*linked_program().lpModule);
     return program;
 }
 

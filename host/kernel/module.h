@@ -39,7 +39,7 @@ private:
 void add_system_export(FARPROC proc);
 
 // The running module: the one the current runtime named (host/kernel/diag.h), or the
-// program's own definition when no runtime runs.
+// registered program's when no runtime runs.
 const Module& running_module();
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/kernel/procinst.h"
 
+#include "host/api_guard.h"
 #include "host/kernel/module.h"
 
 namespace host {
@@ -32,15 +33,15 @@ void ProcInstances::free(FARPROC proc) {
 
 // Outside a run there is no runtime to count in; the procedure is still handed back, as
 // it needs no thunk.
-FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE /*hInstance*/) {
+FARPROC WINAPI MakeProcInstance(FARPROC lpProc, HINSTANCE /*hInstance*/) try {
     if (lpProc == nullptr) return nullptr;
     // An instance is made for a procedure the system is to call back, so it must be one
     // of the module's exports.
     if (!host::running_module().check_exported(lpProc, "MakeProcInstance", "the procedure given")) return nullptr;
     host::ProcInstances* instances = host::running_proc_instances();
     return instances ? instances->make(lpProc) : lpProc;
-}
+} WIN16_FAILS(nullptr)
 
-void WINAPI FreeProcInstance(FARPROC lpProc) {
+void WINAPI FreeProcInstance(FARPROC lpProc) try {
     if (host::ProcInstances* instances = host::running_proc_instances()) instances->free(lpProc);
-}
+} WIN16_FAILS()

@@ -14,10 +14,12 @@
 #include <system_error>
 #include <tuple>
 
+#include "host/api_guard.h"
 #include "host/kernel/diag.h"
 #include "host/kernel/profile.h"
 #include "host/kernel/profile_store.h"
 #include "host/kernel/strings.h"
+#include "host/kernel/task_state.h"
 #include "host/kernel/windir.h"
 #include "host/win16.h"
 
@@ -25,14 +27,23 @@ namespace host {
 
 namespace {
 
-// Why the last write failed, as GetProfileErrorText gives it; empty after a success.
-std::string g_last_write_error;
+// Why the program's last write failed, as GetProfileErrorText gives it; empty after a
+// success. Each task keeps its own; outside a run there is no program to ask.
+struct WriteError {
+    std::string text;
+};
+
+WriteError* write_error() {
+    TaskState* task = running_task_state();
+    return task ? &task->get<WriteError>() : nullptr;
+}
 
 // Ends a failed write: remembers "<path>: <reason>" for GetProfileErrorText and says it on
 // one stderr line.
 BOOL write_failed(const std::string& path, const std::string& reason) {
-    g_last_write_error = (path.empty() ? std::string("(no file)") : path) + ": " + reason;
-    report("cannot write " + g_last_write_error);
+    const std::string text = (path.empty() ? std::string("(no file)") : path) + ": " + reason;
+    if (WriteError* kept = write_error()) kept->text = text;
+    report("cannot write " + text);
     return FALSE;
 }
 
@@ -214,10 +225,13 @@ std::filesystem::path profile_path(std::string_view file_name) {
 }  // namespace host
 
 int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
-                                   int cbReturnBuffer, LPCSTR lpszFilename) {
+                                   int cbReturnBuffer, LPCSTR lpszFilename) try {
     if (lpszReturnBuffer == nullptr || cbReturnBuffer <= 0) {
         return 0;
     }
+    // Empty before the file is read, so that a failed call leaves an empty answer (an empty
+    // key list too, which ends at its first empty name).
+    lpszReturnBuffer[0] = '\0';
     const size_t size = static_cast<size_t>(cbReturnBuffer);
     const host::IniDocument document = host::load(lpszFilename);
 
@@ -265,9 +279,9 @@ int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR 
     if (count > 0) std::memcpy(lpszReturnBuffer, text.data(), count);
     lpszReturnBuffer[count] = '\0';
     return static_cast<int>(count);
-}
+} WIN16_FAILS(0)
 
-UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFilename) {
+UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFilename) try {
     const UINT fallback = static_cast<UINT>(nDefault);
     if (lpszSection == nullptr || lpszEntry == nullptr) {
         return fallback;
@@ -294,20 +308,22 @@ UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefa
         number = static_cast<UINT>(number * 10 + static_cast<UINT>(c - '0'));
     }
     return negative ? static_cast<UINT>(0u - number) : number;
-}
+} WIN16_FAILS(static_cast<UINT>(nDefault))
 
-BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename) {
-    host::g_last_write_error.clear();
+BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString, LPCSTR lpszFilename) try {
+    if (host::WriteError* kept = host::write_error()) kept->text.clear();
     return host::write_profile(lpszSection, lpszEntry, lpszString, lpszFilename);
-}
+} WIN16_FAILS(FALSE)
 
-int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer) {
+int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer) try {
     if (lpszBuffer == nullptr || cbBuffer <= 0) {
         return 0;
     }
-    const std::string& text = host::g_last_write_error;
+    lpszBuffer[0] = '\0';
+    const host::WriteError* kept = host::write_error();
+    const std::string_view text = kept ? std::string_view(kept->text) : std::string_view();
     const size_t count = std::min(text.size(), static_cast<size_t>(cbBuffer) - 1);
     std::memcpy(lpszBuffer, text.data(), count);
     lpszBuffer[count] = '\0';
     return static_cast<int>(count);
-}
+} WIN16_FAILS(0)

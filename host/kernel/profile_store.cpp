@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace host {
 
@@ -84,42 +83,27 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
-// A blocking flock cannot be given a time limit, so it is made on a thread of its own while
-// the caller waits for it with one. A wait given up on leaves the thread to take the lock
-// whenever the holder lets go and drop it again at once, closing `fd`; the caller must
-// then not touch `fd`. Gives 0 with the lock held, ETIMEDOUT, or flock's error (and then
-// `fd` is closed too).
+// A blocking flock cannot be given a time limit, so the lock is asked for without waiting,
+// again and again with a short sleep between, until it is had or `limit` has passed. Nothing
+// is left running when this returns, and `fd` stays the caller's whatever happens. A writer
+// holds the lock for one edit only, so one that waits gets its turn between another's
+// edits. Gives 0 with the lock held, ETIMEDOUT, or flock's error.
 int wait_for_lock(int fd, std::chrono::milliseconds limit) {
-    struct Wait {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        bool abandoned = false;
-        int reason = 0;
-    };
-    auto wait = std::make_shared<Wait>();
-    std::thread([wait, fd] {
-        int reason = 0;
-        while (flock(fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                reason = errno;
-                break;
-            }
+    constexpr std::chrono::milliseconds pause(2);
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return 0;
         }
-        std::lock_guard<std::mutex> hold(wait->mutex);
-        if (wait->abandoned || reason != 0) {
-            close(fd);
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return errno;
         }
-        wait->finished = true;
-        wait->reason = reason;
-        wait->done.notify_one();
-    }).detach();
-    std::unique_lock<std::mutex> hold(wait->mutex);
-    if (!wait->done.wait_for(hold, limit, [&] { return wait->finished; })) {
-        wait->abandoned = true;
-        return ETIMEDOUT;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= give_up) {
+            return ETIMEDOUT;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, give_up - now));
     }
-    return wait->reason;
 }
 
 }  // namespace
@@ -240,14 +224,7 @@ std::optional<ProfileWriteLock> ProfileWriteLock::take(const std::filesystem::pa
                                 : "cannot open the writers' lock " + path.filename().string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        return ProfileWriteLock(fd);
-    }
-    if (errno != EWOULDBLOCK) {
-        error = "cannot lock " + path.filename().string() + ": " + std::strerror(errno);
-        close(fd);
-        return std::nullopt;
-    }
+    ProfileWriteLock lock(fd);
     if (const int reason = wait_for_lock(fd, limit); reason != 0) {
         if (reason == ETIMEDOUT) {
             error = "another program has held the writers' lock " + path.filename().string() + " for " +
@@ -257,7 +234,7 @@ std::optional<ProfileWriteLock> ProfileWriteLock::take(const std::filesystem::pa
         }
         return std::nullopt;
     }
-    return ProfileWriteLock(fd);
+    return lock;
 }
 
 ProfileWriteLock::~ProfileWriteLock() {

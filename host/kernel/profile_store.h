@@ -49,8 +49,9 @@ class ProfileWriteLock {
 public:
     // Waits up to `limit` for the lock of `target`; nullopt with the reason in `error` when
     // the lock file cannot be opened or another writer holds the lock all that time (one
-    // that was stopped, say). Waiting writers queue in the kernel, so a busy writer cannot
-    // keep another out by taking the lock again at once.
+    // that was stopped, say). A waiting writer asks for the lock again every 2 ms on the
+    // calling thread; a writer holds it for one edit, so a busy one leaves gaps between its
+    // edits in which the waiting one gets it.
     static std::optional<ProfileWriteLock> take(const std::filesystem::path& target, std::string& error,
                                                 std::chrono::milliseconds limit = std::chrono::seconds(10));
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/api_guard.h"
 #include "host/kernel/module_file.h"
 #include "host/kernel/version_block.h"
 #include "host/win16.h"
@@ -23,13 +24,13 @@ bool version_block_of(LPCSTR lpszFileName, std::vector<uint8_t>& block) {
 
 }  // namespace
 
-DWORD WINAPI GetFileVersionInfoSize(LPCSTR lpszFileName, DWORD FAR* lpdwHandle) {
+DWORD WINAPI GetFileVersionInfoSize(LPCSTR lpszFileName, DWORD FAR* lpdwHandle) try {
     if (lpdwHandle) *lpdwHandle = 0;
     std::vector<uint8_t> block;
     return version_block_of(lpszFileName, block) ? static_cast<DWORD>(block.size()) : 0;
-}
+} WIN16_FAILS(0)
 
-BOOL WINAPI GetFileVersionInfo(LPCSTR lpszFileName, DWORD /*dwHandle*/, DWORD cbBuf, void FAR* lpvData) {
+BOOL WINAPI GetFileVersionInfo(LPCSTR lpszFileName, DWORD /*dwHandle*/, DWORD cbBuf, void FAR* lpvData) try {
     std::vector<uint8_t> block;
     if (!lpvData || cbBuf < 4 || !version_block_of(lpszFileName, block)) return FALSE;
     // A smaller buffer gets the start of the block, as in Windows. Its own length is cut to
@@ -42,9 +43,9 @@ BOOL WINAPI GetFileVersionInfo(LPCSTR lpszFileName, DWORD /*dwHandle*/, DWORD cb
         bytes[1] = HIBYTE(static_cast<WORD>(copied));
     }
     return TRUE;
-}
+} WIN16_FAILS(FALSE)
 
-BOOL WINAPI VerQueryValue(const void FAR* lpvBlock, LPCSTR lpszSubBlock, void FAR* FAR* lplpBuffer, UINT FAR* lpcb) {
+BOOL WINAPI VerQueryValue(const void FAR* lpvBlock, LPCSTR lpszSubBlock, void FAR* FAR* lplpBuffer, UINT FAR* lpcb) try {
     if (!lpvBlock || !lpszSubBlock || !lplpBuffer || !lpcb) return FALSE;
     const auto* block = static_cast<const uint8_t*>(lpvBlock);
     // The block's own length bounds every look inside it.
@@ -54,4 +55,4 @@ BOOL WINAPI VerQueryValue(const void FAR* lpvBlock, LPCSTR lpszSubBlock, void FA
     *lplpBuffer = const_cast<uint8_t*>(value.data);
     *lpcb = value.size;
     return TRUE;
-}
+} WIN16_FAILS(FALSE)

@@ -184,29 +184,31 @@ namespace {
 
 std::optional<FontFile> match_font(const FontconfigLibrary& t, FcConfig* config, const FontRequest& request,
                                    std::string& error) {
-    FcPattern* pattern = t.fc_pattern_create();
-    t.fc_pattern_add_string(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
-    t.fc_pattern_add_string(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
-    t.fc_pattern_add_integer(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    t.fc_pattern_add_integer(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    t.fc_pattern_add_bool(pattern, FC_SCALABLE, FcTrue);
-    t.fc_config_substitute(config, pattern, FcMatchPattern);
-    t.fc_default_substitute(pattern);
+    // Patterns are given back however this returns, an exception on the way included.
+    using Pattern = std::unique_ptr<FcPattern, decltype(t.fc_pattern_destroy)>;
+    Pattern pattern(t.fc_pattern_create(), t.fc_pattern_destroy);
+    t.fc_pattern_add_string(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    t.fc_pattern_add_string(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFallbackFamily));
+    t.fc_pattern_add_integer(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    t.fc_pattern_add_integer(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    t.fc_pattern_add_bool(pattern.get(), FC_SCALABLE, FcTrue);
+    t.fc_config_substitute(config, pattern.get(), FcMatchPattern);
+    t.fc_default_substitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcPattern* match = t.fc_font_match(config, pattern, &result);
+    Pattern match(t.fc_font_match(config, pattern.get(), &result), t.fc_pattern_destroy);
     std::optional<FontFile> found;
     FcChar8* path = nullptr;
     int index = 0;
-    if (match && t.fc_pattern_get_string(match, FC_FILE, 0, &path) == FcResultMatch) {
-        if (t.fc_pattern_get_integer(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    if (match && t.fc_pattern_get_string(match.get(), FC_FILE, 0, &path) == FcResultMatch) {
+        if (t.fc_pattern_get_integer(match.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
         FcBool embolden = FcFalse;
-        if (t.fc_pattern_get_bool(match, FC_EMBOLDEN, 0, &embolden) != FcResultMatch) embolden = FcFalse;
+        if (t.fc_pattern_get_bool(match.get(), FC_EMBOLDEN, 0, &embolden) != FcResultMatch) embolden = FcFalse;
         found = FontFile{reinterpret_cast<const char*>(path), index, embolden == FcTrue, request.family};
         // The family of the face found, as the request names it when it is one of its
         // names (a face may have several, in several languages).
         FcChar8* family = nullptr;
         bool named = false;
-        for (int i = 0; t.fc_pattern_get_string(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        for (int i = 0; t.fc_pattern_get_string(match.get(), FC_FAMILY, i, &family) == FcResultMatch; ++i) {
             if (i == 0) found->family = reinterpret_cast<const char*>(family);
             if (t.fc_str_cmp_ignore_case(family, reinterpret_cast<const FcChar8*>(request.family.c_str())) == 0) named = true;
         }
@@ -214,8 +216,6 @@ std::optional<FontFile> match_font(const FontconfigLibrary& t, FcConfig* config,
     } else {
         error = "fontconfig knows no installed font for \"" + request.family + "\"" + (request.bold ? " (bold)" : "");
     }
-    if (match) t.fc_pattern_destroy(match);
-    t.fc_pattern_destroy(pattern);
     return found;
 }
 
@@ -259,18 +259,19 @@ std::optional<FontFile> find_font_file(const FontRequest& request, std::string& 
     const FontconfigLibrary* lib = fontconfig_library(error);
     if (!lib) return std::nullopt;
     const FontconfigLibrary& t = *lib;
-    FcConfig* config = t.fc_init_load_config_and_fonts();
+    // Given back however this returns, an exception on the way included.
+    std::unique_ptr<FcConfig, decltype(t.fc_config_destroy)> config(t.fc_init_load_config_and_fonts(),
+                                                                     t.fc_config_destroy);
     if (!config) {
         error = "fontconfig could not be set up";
         return std::nullopt;
     }
-    std::optional<FontFile> found = match_font(t, config, request, error);
+    std::optional<FontFile> found = match_font(t, config.get(), request, error);
     FontRequest other = request;
     other.bold = !request.bold;
     Answer answer{other.family, other.bold, configuration, std::nullopt, {}};
-    answer.file = match_font(t, config, other, answer.error);
+    answer.file = match_font(t, config.get(), other, answer.error);
     other_weight = std::move(answer);
-    t.fc_config_destroy(config);
     return found;
 }
 

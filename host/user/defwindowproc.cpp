@@ -1,6 +1,7 @@
 // DefWindowProc: what Windows does with the messages a window procedure passes on.
 #include <cstring>
 
+#include "host/api_guard.h"
 #include "host/gdi/gdi.h"
 #include "host/runtime.h"
 #include "host/user/nonclient.h"
@@ -50,7 +51,7 @@ LRESULT copy_text(host::Window& w, WPARAM size, LPARAM lParam) {
 
 }  // namespace
 
-LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) try {
     host::Runtime* rt = host::current_runtime();
     if (!rt) return 0;
     host::WindowManager& wm = rt->windows();
@@ -112,4 +113,4 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     default:
         return 0;
     }
-}
+} WIN16_FAILS(0)

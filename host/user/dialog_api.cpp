@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/api_guard.h"
 #include "host/runtime.h"
 #include "host/user/dialog.h"
 #include "host/user/window_manager.h"
@@ -27,7 +28,7 @@ std::string template_label(LPCSTR name) {
 
 }  // namespace
 
-int WINAPI DialogBox(HINSTANCE, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgprc) {
+int WINAPI DialogBox(HINSTANCE, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgprc) try {
     host::Runtime* rt = current_runtime();
     if (!rt) return -1;
     if (dlgprc && !rt->module().check_exported(reinterpret_cast<FARPROC>(dlgprc), "DialogBox",
@@ -36,27 +37,27 @@ int WINAPI DialogBox(HINSTANCE, LPCSTR lpszDlgTemp, HWND hwndOwner, DLGPROC dlgp
     const DLGTEMPLATE16* t = host::find_dialog_template(lpszDlgTemp);
     if (!t) return -1;
     return host::run_modal_dialog(*rt, host::layout_from_template(*t), hwndOwner, dlgprc, 0);
-}
+} WIN16_FAILS(-1)
 
-void WINAPI EndDialog(HWND hwndDlg, int nResult) {
+void WINAPI EndDialog(HWND hwndDlg, int nResult) try {
     // Only the flag is set; the dialog's loop ends it after the message being handled.
     if (host::DialogState* s = dialog(hwndDlg)) {
         s->ended = true;
         s->result = nResult;
     }
-}
+} WIN16_FAILS()
 
-LRESULT WINAPI DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WINAPI DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) try {
     host::Runtime* rt = current_runtime();
     return rt ? host::default_dialog_message(*rt, hDlg, message, wParam, lParam) : 0;
-}
+} WIN16_FAILS(0)
 
-BOOL WINAPI IsDialogMessage(HWND hDlg, LPMSG lpmsg) {
+BOOL WINAPI IsDialogMessage(HWND hDlg, LPMSG lpmsg) try {
     host::Runtime* rt = current_runtime();
     return rt && lpmsg && host::is_dialog_message(*rt, hDlg, *lpmsg) ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
-HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {
+HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) try {
     host::Runtime* rt = current_runtime();
     host::Window* d = rt ? rt->windows().get(hDlg) : nullptr;
     if (!d) return 0;
@@ -65,44 +66,44 @@ HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {
         if (w && w->id == static_cast<WORD>(nIDDlgItem)) return c;
     }
     return 0;
-}
+} WIN16_FAILS(0)
 
-int WINAPI GetDlgCtrlID(HWND hwnd) {
+int WINAPI GetDlgCtrlID(HWND hwnd) try {
     host::Runtime* rt = current_runtime();
     host::Window* w = rt ? rt->windows().get(hwnd) : nullptr;
     return w && w->is_child() ? static_cast<int16_t>(w->id) : 0;
-}
+} WIN16_FAILS(0)
 
-int WINAPI GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpsz, int cbMax) {
+int WINAPI GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpsz, int cbMax) try {
     if (!lpsz || cbMax <= 0) return 0;
     lpsz[0] = '\0';
     HWND item = GetDlgItem(hDlg, nIDDlgItem);
     return item ? GetWindowText(item, lpsz, cbMax) : 0;
-}
+} WIN16_FAILS(0)
 
-void WINAPI SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpsz) {
+void WINAPI SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpsz) try {
     if (HWND item = GetDlgItem(hDlg, nIDDlgItem)) SetWindowText(item, lpsz);
-}
+} WIN16_FAILS()
 
-LRESULT WINAPI SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+LRESULT WINAPI SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT uMsg, WPARAM wParam, LPARAM lParam) try {
     HWND item = GetDlgItem(hDlg, nIDDlgItem);
     return item ? SendMessage(item, uMsg, wParam, lParam) : 0;
-}
+} WIN16_FAILS(0)
 
-void WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) {
+void WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) try {
     SendDlgItemMessage(hDlg, nIDButton, BM_SETCHECK, uCheck, 0);
-}
+} WIN16_FAILS()
 
-UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) {
+UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton) try {
     return static_cast<UINT>(SendDlgItemMessage(hDlg, nIDButton, BM_GETCHECK, 0, 0));
-}
+} WIN16_FAILS(0)
 
-LONG WINAPI GetDialogBaseUnits(void) {
+LONG WINAPI GetDialogBaseUnits(void) try {
     host::Size base = host::dialog_base_units("", 0);
     return MAKELONG(base.width, base.height);
-}
+} WIN16_FAILS(0)
 
-void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc) {
+void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc) try {
     host::DialogState* s = dialog(hDlg);
     if (!s || !lprc) return;
     // Each corner is converted on its own, as MapDialogRect does.
@@ -110,4 +111,4 @@ void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc) {
     host::Point br = host::dialog_units_to_pixels(host::Point{lprc->right, lprc->bottom}, s->base_units);
     *lprc = RECT{static_cast<int16_t>(tl.x), static_cast<int16_t>(tl.y), static_cast<int16_t>(br.x),
                  static_cast<int16_t>(br.y)};
-}
+} WIN16_FAILS()

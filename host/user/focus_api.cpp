@@ -1,40 +1,41 @@
 // The activation, focus and capture calls of win16.h.
+#include "host/api_guard.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "host/win16.h"
 
 using host::current_runtime;
 
-HWND WINAPI GetActiveWindow(void) {
+HWND WINAPI GetActiveWindow(void) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->windows().active() : 0;
-}
+} WIN16_FAILS(0)
 
-HWND WINAPI SetActiveWindow(HWND hwnd) {
+HWND WINAPI SetActiveWindow(HWND hwnd) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->windows().activate(hwnd) : 0;
-}
+} WIN16_FAILS(0)
 
-HWND WINAPI SetFocus(HWND hwnd) {
+HWND WINAPI SetFocus(HWND hwnd) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->windows().set_focus(hwnd) : 0;
-}
+} WIN16_FAILS(0)
 
-HWND WINAPI GetFocus(void) {
+HWND WINAPI GetFocus(void) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->windows().focus() : 0;
-}
+} WIN16_FAILS(0)
 
-HWND WINAPI SetCapture(HWND hwnd) {
+HWND WINAPI SetCapture(HWND hwnd) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->windows().set_capture(hwnd) : 0;
-}
+} WIN16_FAILS(0)
 
-void WINAPI ReleaseCapture(void) {
+void WINAPI ReleaseCapture(void) try {
     if (host::Runtime* rt = current_runtime()) rt->windows().release_capture();
-}
+} WIN16_FAILS()
 
-HWND WINAPI GetCapture(void) {
+HWND WINAPI GetCapture(void) try {
     host::Runtime* rt = current_runtime();
     return rt ? rt->windows().capture() : 0;
-}
+} WIN16_FAILS(0)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/api_guard.h"
 #include "host/runtime.h"
 #include "host/text/draw_text.h"
 #include "host/text/font.h"
@@ -154,7 +155,7 @@ HWND host_message_box(Runtime& rt, const std::string& text, const char* title) {
 
 }  // namespace host
 
-int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle) {
+int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle) try {
     host::Runtime* rt = host::current_runtime();
     if (!rt || !rt->display()) return 0;
     if (hwndParent && !IsWindow(hwndParent)) return 0;
@@ -162,4 +163,4 @@ int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT f
     MessageBeep(fuStyle & MB_ICONMASK);
     int result = host::run_modal_dialog(*rt, layout, hwndParent, message_box_proc, 0);
     return result < 0 ? 0 : result;
-}
+} WIN16_FAILS(0)

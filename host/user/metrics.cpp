@@ -1,6 +1,7 @@
 // System metrics and system colours: GetSystemMetrics and GetSysColor.
 #include <iterator>
 
+#include "host/api_guard.h"
 #include "host/runtime.h"
 #include "host/user/metrics.h"
 #include "host/win16.h"
@@ -44,7 +45,7 @@ int scale() {
 
 }  // namespace host::metric
 
-int WINAPI GetSystemMetrics(int nIndex) {
+int WINAPI GetSystemMetrics(int nIndex) try {
     if (nIndex == SM_CXSCREEN || nIndex == SM_CYSCREEN || nIndex == SM_CXFULLSCREEN || nIndex == SM_CYFULLSCREEN) {
         host::Runtime* rt = current_runtime();
         host::Size s = rt ? rt->screen_size() : host::Size{};
@@ -57,9 +58,9 @@ int WINAPI GetSystemMetrics(int nIndex) {
     // Counts and flags are not lengths.
     if (nIndex == SM_MOUSEPRESENT) return host::metric::fixed(nIndex);
     return host::metric::scaled(host::metric::fixed(nIndex));
-}
+} WIN16_FAILS(0)
 
-DWORD WINAPI GetSysColor(int nIndex) {
+DWORD WINAPI GetSysColor(int nIndex) try {
     // The "Windows Default" colour scheme of Windows 3.1.
     static constexpr COLORREF colors[] = {
         RGB(192, 192, 192), RGB(192, 192, 192), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(255, 255, 255),
@@ -70,4 +71,4 @@ DWORD WINAPI GetSysColor(int nIndex) {
     };
     if (nIndex < 0 || nIndex >= static_cast<int>(std::size(colors))) return 0;
     return colors[nIndex];
-}
+} WIN16_FAILS(0)

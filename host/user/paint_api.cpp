@@ -4,6 +4,7 @@
 // (InvalidateRect, ValidateRect, UpdateWindow).
 #include <optional>
 
+#include "host/api_guard.h"
 #include "host/gdi/gdi.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
@@ -13,18 +14,18 @@ using host::current_runtime;
 using host::Gdi;
 using host::Rect;
 
-HDC WINAPI GetDC(HWND hwnd) {
+HDC WINAPI GetDC(HWND hwnd) try {
     host::Runtime* rt = current_runtime();
     if (!rt || !rt->display()) return 0;
     return rt->windows().get_dc(hwnd, true);
-}
+} WIN16_FAILS(0)
 
-int WINAPI ReleaseDC(HWND, HDC hdc) {
+int WINAPI ReleaseDC(HWND, HDC hdc) try {
     host::Runtime* rt = current_runtime();
     return rt && rt->gdi().release_dc(hdc) ? 1 : 0;
-}
+} WIN16_FAILS(0)
 
-int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr) {
+int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr) try {
     host::Runtime* rt = current_runtime();
     if (!rt || !lprc) return 0;
     Gdi& gdi = rt->gdi();
@@ -43,9 +44,9 @@ int WINAPI FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr) {
     }
     gdi.fill(*dc, {lprc->left, lprc->top, lprc->right, lprc->bottom}, pixel);
     return 1;
-}
+} WIN16_FAILS(0)
 
-HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps) {
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps) try {
     host::Runtime* rt = current_runtime();
     if (!rt || !lpps) return 0;
     host::WindowManager& wm = rt->windows();
@@ -63,31 +64,31 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT lpps) {
                          static_cast<int16_t>(rc.bottom)};
     wm.validate(hwnd, std::nullopt);
     return hdc;
-}
+} WIN16_FAILS(0)
 
-void WINAPI EndPaint(HWND, const PAINTSTRUCT FAR* lpps) {
+void WINAPI EndPaint(HWND, const PAINTSTRUCT FAR* lpps) try {
     host::Runtime* rt = current_runtime();
     if (rt && lpps) rt->gdi().release_dc(lpps->hdc);
-}
+} WIN16_FAILS()
 
-void WINAPI UpdateWindow(HWND hwnd) {
+void WINAPI UpdateWindow(HWND hwnd) try {
     host::Runtime* rt = current_runtime();
     host::Window* w = rt ? rt->windows().get(hwnd) : nullptr;
     if (w && w->visible() && !w->update.empty()) SendMessage(hwnd, WM_PAINT, 0, 0);
-}
+} WIN16_FAILS()
 
-void WINAPI InvalidateRect(HWND hwnd, LPCRECT lprc, BOOL fErase) {
+void WINAPI InvalidateRect(HWND hwnd, LPCRECT lprc, BOOL fErase) try {
     host::Runtime* rt = current_runtime();
     if (!rt) return;
     std::optional<Rect> r;
     if (lprc) r = Rect{lprc->left, lprc->top, lprc->right, lprc->bottom};
     rt->windows().invalidate(hwnd, r, fErase != FALSE);
-}
+} WIN16_FAILS()
 
-void WINAPI ValidateRect(HWND hwnd, LPCRECT lprc) {
+void WINAPI ValidateRect(HWND hwnd, LPCRECT lprc) try {
     host::Runtime* rt = current_runtime();
     if (!rt) return;
     std::optional<Rect> r;
     if (lprc) r = Rect{lprc->left, lprc->top, lprc->right, lprc->bottom};
     rt->windows().validate(hwnd, r);
-}
+} WIN16_FAILS()

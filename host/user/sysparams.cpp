@@ -1,8 +1,9 @@
 // SystemParametersInfo: the system-wide settings a program may read or change.
+#include "host/api_guard.h"
 #include "host/runtime.h"
 #include "host/win16.h"
 
-BOOL WINAPI SystemParametersInfo(UINT uAction, UINT uParam, LPVOID lpvParam, UINT) {
+BOOL WINAPI SystemParametersInfo(UINT uAction, UINT uParam, LPVOID lpvParam, UINT) try {
     host::Runtime* rt = host::current_runtime();
     if (!rt) return FALSE;
     switch (uAction) {
@@ -16,4 +17,4 @@ BOOL WINAPI SystemParametersInfo(UINT uAction, UINT uParam, LPVOID lpvParam, UIN
         // before a screen saver starts, ...) is kept; asking for one fails.
         return FALSE;
     }
-}
+} WIN16_FAILS(FALSE)

@@ -2,6 +2,7 @@
 // text): argument checks and Windows' failure values around the window manager.
 #include <string>
 
+#include "host/api_guard.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "host/win16.h"
@@ -24,7 +25,7 @@ RECT to_rect(const Rect& r) {
 
 }  // namespace
 
-BOOL WINAPI RegisterClass(const WNDCLASS FAR* lpwc) {
+BOOL WINAPI RegisterClass(const WNDCLASS FAR* lpwc) try {
     host::Runtime* rt = current_runtime();
     if (!rt || !lpwc) return FALSE;
     const std::string what = std::string("the window procedure of class \"") +
@@ -33,91 +34,96 @@ BOOL WINAPI RegisterClass(const WNDCLASS FAR* lpwc) {
         !rt->module().check_exported(reinterpret_cast<FARPROC>(lpwc->lpfnWndProc), "RegisterClass", what))
         return FALSE;
     return rt->windows().register_class(*lpwc) ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
-BOOL WINAPI UnregisterClass(LPCSTR lpszClassName, HINSTANCE) {
+BOOL WINAPI UnregisterClass(LPCSTR lpszClassName, HINSTANCE) try {
     host::Runtime* rt = current_runtime();
     return rt && rt->windows().unregister_class(lpszClassName) ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
 HWND WINAPI CreateWindowEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                           int nWidth, int nHeight, HWND hwndParent, HMENU hmenu, HINSTANCE hinst, void FAR* lpvParam) {
+                           int nWidth, int nHeight, HWND hwndParent, HMENU hmenu, HINSTANCE hinst, void FAR* lpvParam) try {
     host::Runtime* rt = current_runtime();
     if (!rt) return 0;
     return rt->windows().create(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight, hwndParent,
                                 hmenu, hinst, lpvParam);
-}
+} WIN16_FAILS(0)
 
 HWND WINAPI CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y, int nWidth,
-                         int nHeight, HWND hwndParent, HMENU hmenu, HINSTANCE hinst, void FAR* lpvParam) {
+                         int nHeight, HWND hwndParent, HMENU hmenu, HINSTANCE hinst, void FAR* lpvParam) try {
     return CreateWindowEx(0, lpszClassName, lpszWindowName, dwStyle, x, y, nWidth, nHeight, hwndParent, hmenu, hinst,
                           lpvParam);
-}
+} WIN16_FAILS(0)
 
-BOOL WINAPI DestroyWindow(HWND hwnd) {
+BOOL WINAPI DestroyWindow(HWND hwnd) try {
     host::Runtime* rt = current_runtime();
     return rt && rt->windows().destroy(hwnd) ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
-BOOL WINAPI IsWindow(HWND hwnd) { return window(hwnd) ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND hwnd) try {
+    return window(hwnd) ? TRUE : FALSE;
+} WIN16_FAILS(FALSE)
 
-BOOL WINAPI IsWindowVisible(HWND hwnd) {
+BOOL WINAPI IsWindowVisible(HWND hwnd) try {
     Window* w = window(hwnd);
     return w && w->visible() ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
-BOOL WINAPI IsWindowEnabled(HWND hwnd) {
+BOOL WINAPI IsWindowEnabled(HWND hwnd) try {
     Window* w = window(hwnd);
     return w && w->enabled() ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
-BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable) {
+BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable) try {
     host::Runtime* rt = current_runtime();
     return rt && rt->windows().enable(hwnd, fEnable != FALSE) ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
-BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow) {
+BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow) try {
     host::Runtime* rt = current_runtime();
     return rt && rt->windows().show(hwnd, nCmdShow != SW_HIDE) ? TRUE : FALSE;
-}
+} WIN16_FAILS(FALSE)
 
-HWND WINAPI GetParent(HWND hwnd) {
+HWND WINAPI GetParent(HWND hwnd) try {
     Window* w = window(hwnd);
     if (!w) return 0;
     return w->is_child() ? w->parent : w->owner;
-}
+} WIN16_FAILS(0)
 
-void WINAPI GetClientRect(HWND hwnd, LPRECT lprc) {
+void WINAPI GetClientRect(HWND hwnd, LPRECT lprc) try {
     if (!lprc) return;
     Window* w = window(hwnd);
     *lprc = w ? to_rect({0, 0, w->client.width(), w->client.height()}) : RECT{};
-}
+} WIN16_FAILS()
 
-void WINAPI GetWindowRect(HWND hwnd, LPRECT lprc) {
+void WINAPI GetWindowRect(HWND hwnd, LPRECT lprc) try {
     if (!lprc) return;
     Window* w = window(hwnd);
     *lprc = w ? to_rect(w->rect) : RECT{};
-}
+} WIN16_FAILS()
 
-int WINAPI GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax) {
-    if (!lpsz || cbMax <= 0 || !window(hwnd)) return 0;
+int WINAPI GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax) try {
+    if (!lpsz || cbMax <= 0) return 0;
+    // Empty until the text is copied, so that a failed call leaves no garbage behind.
+    lpsz[0] = '\0';
+    if (!window(hwnd)) return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(cbMax), FARPTR(lpsz)));
-}
+} WIN16_FAILS(0)
 
-void WINAPI SetWindowText(HWND hwnd, LPCSTR lpsz) {
+void WINAPI SetWindowText(HWND hwnd, LPCSTR lpsz) try {
     if (window(hwnd)) SendMessage(hwnd, WM_SETTEXT, 0, FARPTR(lpsz ? lpsz : ""));
-}
+} WIN16_FAILS()
 
-void WINAPI ClientToScreen(HWND hwnd, LPPOINT lppt) {
+void WINAPI ClientToScreen(HWND hwnd, LPPOINT lppt) try {
     Window* w = window(hwnd);
     if (!w || !lppt) return;
     lppt->x = static_cast<int16_t>(lppt->x + w->client.left);
     lppt->y = static_cast<int16_t>(lppt->y + w->client.top);
-}
+} WIN16_FAILS()
 
-void WINAPI ScreenToClient(HWND hwnd, LPPOINT lppt) {
+void WINAPI ScreenToClient(HWND hwnd, LPPOINT lppt) try {
     Window* w = window(hwnd);
     if (!w || !lppt) return;
     lppt->x = static_cast<int16_t>(lppt->x - w->client.left);
     lppt->y = static_cast<int16_t>(lppt->y - w->client.top);
-}
+} WIN16_FAILS()

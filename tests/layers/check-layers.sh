@@ -50,7 +50,7 @@ done
 # The host's layers, bottom up. A file belongs to the layer of the first pattern its path
 # starts with.
 #   base       the headers every layer may use: the win16.h API, geometry, handles, counts,
-#              the clock
+#              the clock, and the guard that closes every win16.h entry point (api_guard.h)
 #   kernel     profiles, strings, the Windows directory, the lock, the module, the reports
 #   draw       the surface and the fill and mask primitives under GDI and text
 #   text       fonts and text layout (glyphs are draw's masks)
@@ -69,7 +69,7 @@ done
 #              that reads the desktop's settings through KERNEL's profiles
 host_layers=(
     'host/win16.h|base' 'host/geometry.h|base' 'host/handles.h|base' 'host/accounting.h|base'
-    'host/clock.|base'
+    'host/clock.|base' 'host/api_guard.h|base'
     'host/kernel/|kernel'
     'host/draw/|draw'
     'host/text/|text'

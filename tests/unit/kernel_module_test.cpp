@@ -9,9 +9,12 @@
 
 #include "host/display/memory/memory_display.h"
 #include "host/kernel/diag.h"
+#include "host/kernel/program.h"
 #include "host/kernel/windir.h"
 #include "host/runtime.h"
 #include "host/user/window_manager.h"
+#include "resources/resource.h"
+#include "startup/startup.h"
 #include "tests/support/test_module.h"
 
 namespace {
@@ -121,6 +124,34 @@ TEST(KernelModuleName, NamesTheWindowsDirectoryWhateverTheFileIsCalled) {
         EXPECT_EQ(host::windows_directory(), "/x/modtest");
     }
     EXPECT_EQ(host::module_name(), "vorn");
+}
+
+// The executable holds one program, which registered itself as it was loaded: a runtime
+// starts with its module and entry point, and no second program takes its place.
+TEST(KernelProgram, TheExecutableRunsTheOneProgramThatRegistered) {
+    const PROGRAM16* program = host::registered_program();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->lpModule, &ModuleDefinition);
+    EXPECT_EQ(program->lpfnWinMain, &WinMain);
+    EXPECT_EQ(program->lpfnUsesScreen, &IsSaverTail) << "the saver's runs are the ones on the real screen";
+    ASSERT_NE(program->lpszSaverTail, nullptr);
+    EXPECT_TRUE(IsSaverTail(program->lpszSaverTail)) << "the tail it runs as a saver with is a saver's tail";
+
+    const PROGRAM16 other = {&module.definition(), WinMain, nullptr, nullptr};
+    const PROGRAM16 without_module = {nullptr, WinMain, nullptr, nullptr};
+    const PROGRAM16 without_entry = {&module.definition(), nullptr, nullptr, nullptr};
+    for (const PROGRAM16* refused : {&other, &without_module, &without_entry, static_cast<const PROGRAM16*>(nullptr)})
+        EXPECT_FALSE(RegisterProgram(refused));
+    EXPECT_EQ(host::registered_program(), program);
+
+    host::InputScript script;
+    host::MemoryDisplay display({64, 64}, script);
+    host::Runtime runtime(display, host::Presentation::FullScreen);
+    EXPECT_EQ(runtime.module().name(), "vorn");
+    EXPECT_EQ(runtime.resources(), ModuleResources);
+    runtime.set_program(other);
+    EXPECT_EQ(runtime.module().name(), "modtest");
+    EXPECT_EQ(runtime.resources(), resources);
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "host/display/memory/memory_display.h"
 #include "host/kernel/profile.h"
 #include "host/kernel/profile_store.h"
+#include "host/runtime.h"
 #include "host/win16.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +92,11 @@ protected:
     fs::path m_windir;
     fs::path m_ini;
     std::optional<std::string> m_old_windir;
+    // The calls are a program's, made while its runtime runs: the runtime keeps why its last
+    // write failed.
+    host::InputScript m_script;
+    host::MemoryDisplay m_display{{64, 48}, m_script};
+    host::Runtime m_runtime{m_display, host::Presentation::FullScreen};
 };
 
 std::string error_text() {

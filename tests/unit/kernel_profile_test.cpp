@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "host/display/memory/memory_display.h"
 #include "host/kernel/profile.h"
+#include "host/runtime.h"
 #include "host/win16.h"
 #include "tests/support/in_child.h"
 
@@ -76,6 +78,11 @@ protected:
     fs::path m_root;
     fs::path m_windir;
     std::optional<std::string> m_old_windir;
+    // The calls are a program's, made while its runtime runs: the runtime keeps why its last
+    // write failed.
+    host::InputScript m_script;
+    host::MemoryDisplay m_display{{64, 48}, m_script};
+    host::Runtime m_runtime{m_display, host::Presentation::FullScreen};
 };
 
 // Reading, one row per rule. Every row reads section/key from TEST.INI holding `file`

@@ -1,10 +1,17 @@
 // The host's state lives in each runtime: a second runtime in one process starts afresh
-// (its cursor hides), and far pointers do not outlive their slot or their runtime.
+// (its cursor hides, the help engine and the profile writer remember nothing of the first),
+// and far pointers do not outlive their slot or their runtime.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "host/display/memory/memory_display.h"
 #include "host/farptr.h"
 #include "host/runtime.h"
+#include "host/user/window_manager.h"
+#include "tests/support/scenario.h"
 
 namespace {
 
@@ -88,6 +95,45 @@ TEST(RuntimeState, FarPointersDoNotCrossRuntimes) {
     }
     Machine m;
     EXPECT_EQ(MAPFARPTR(lp), nullptr);
+}
+
+// The help engine's box and the reason the last profile write failed belong to the runtime
+// that made them: the next runtime, made where the first one was, knows neither, and asking
+// it for help in vain replaces no box of the first runtime's.
+TEST(RuntimeState, HelpAndProfileErrorsStayWithTheirRuntime) {
+    const std::filesystem::path windir = test::make_temp_dir("vorn-runtime-state");
+    setenv("WIN16_WINDIR", windir.c_str(), 1);
+    ASSERT_TRUE(std::filesystem::create_directory(windir / "CONTROL.INI")) << "a write to it fails";
+    char text[256];
+
+    std::optional<Machine> m;
+    m.emplace();
+    const host::Runtime* first = &m->runtime;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WinHelp(0, "MISSING.HLP", HELP_CONTEXT, 1));
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "CONTROL.INI"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(m->runtime.windows().top_level().size(), 1u) << "the box that says the file is missing";
+    const HWND box = m->runtime.windows().top_level().front();
+    EXPECT_GT(GetProfileErrorText(text, sizeof text), 0);
+
+    m.reset();
+    m.emplace();
+    ASSERT_EQ(&m->runtime, first);
+    EXPECT_EQ(GetProfileErrorText(text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    // A window of the new runtime gets the handle the old box had.
+    HWND mine = 0;
+    for (int i = 0; i < 64 && mine != box; ++i) mine = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+    ASSERT_EQ(mine, box);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WinHelp(0, "MISSING.HLP", HELP_CONTEXT, 1));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(IsWindow(mine)) << "the new runtime's window is no box of the old one's";
+
+    m.reset();
+    unsetenv("WIN16_WINDIR");
+    std::filesystem::remove_all(windir);
 }
 
 }  // namespace

@@ -157,67 +157,58 @@ LRESULT mouse(Runtime& rt, HWND hwnd, UINT msg, LPARAM lParam) {
     return 0;
 }
 
-}  // namespace
+// A group box covers none of the controls drawn inside it.
+void made(Window& w, ButtonState&) {
+    if (kind(w) == BS_GROUPBOX) w.ex_style |= WS_EX_TRANSPARENT;
+}
 
-LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Runtime* rt = current_runtime();
-    if (!rt) return 0;
-    Window* w = rt->windows().get(hwnd);
-    if (!w) return 0;
-    ButtonState* s = state(*rt, hwnd);
+LRESULT handle(Runtime& rt, Window& w, ButtonState& s, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE:
-        w->state = std::make_unique<ButtonState>();
-        // A group box covers none of the controls drawn inside it.
-        if (kind(*w) == BS_GROUPBOX) w->ex_style |= WS_EX_TRANSPARENT;
-        return TRUE;
     case WM_NCHITTEST:
         // A group box takes no input: the mouse goes to what lies beneath it.
-        if (kind(*w) == BS_GROUPBOX) return HTTRANSPARENT;
+        if (kind(w) == BS_GROUPBOX) return HTTRANSPARENT;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_SETFONT:
-        if (s) s->font = static_cast<HFONT>(wParam);
+        s.font = static_cast<HFONT>(wParam);
         if (LOWORD(lParam)) control::invalidate(hwnd);
         return 0;
     case WM_GETDLGCODE:
-        return dlg_code(*w);
+        return dlg_code(w);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint(*rt, hwnd);
+        paint(rt, hwnd);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        return kind(*w) == BS_GROUPBOX ? 0 : mouse(*rt, hwnd, WM_LBUTTONDOWN, lParam);
+        return kind(w) == BS_GROUPBOX ? 0 : mouse(rt, hwnd, WM_LBUTTONDOWN, lParam);
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
-        return kind(*w) == BS_GROUPBOX ? 0 : mouse(*rt, hwnd, msg, lParam);
+        return kind(w) == BS_GROUPBOX ? 0 : mouse(rt, hwnd, msg, lParam);
     case WM_KEYDOWN:
         // A disabled button takes no keys, whoever gave it the focus.
-        if (wParam == VK_SPACE && s && !s->tracking && w->enabled()) {
-            s->space = true;
-            set_pressed(hwnd, *s, true);
+        if (wParam == VK_SPACE && !s.tracking && w.enabled()) {
+            s.space = true;
+            set_pressed(hwnd, s, true);
         }
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && s && s->space) {
-            s->space = false;
-            set_pressed(hwnd, *s, false);
-            click(*rt, hwnd);
+        if (wParam == VK_SPACE && s.space) {
+            s.space = false;
+            set_pressed(hwnd, s, false);
+            click(rt, hwnd);
         }
         return 0;
     case WM_SETFOCUS:
-        if (s) s->focused = true;
+        s.focused = true;
         control::invalidate(hwnd);
         return 0;
     case WM_KILLFOCUS:
-        if (s) {
-            s->focused = false;
-            s->space = false;
-            if (s->tracking && rt->windows().capture() == hwnd) ReleaseCapture();
-            s->tracking = false;
-            s->pressed = false;
-        }
+        s.focused = false;
+        s.space = false;
+        if (s.tracking && rt.windows().capture() == hwnd) ReleaseCapture();
+        s.tracking = false;
+        s.pressed = false;
         control::invalidate(hwnd);
         return 0;
     case WM_ENABLE:
@@ -229,25 +220,31 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return r;
     }
     case BM_SETSTYLE:
-        w->style = (w->style & ~DWORD{0x0F}) | (wParam & 0x0Fu);
+        w.style = (w.style & ~DWORD{0x0F}) | (wParam & 0x0Fu);
         if (LOWORD(lParam)) control::invalidate(hwnd);
         return 0;
     case BM_SETSTATE:
-        if (s) set_pressed(hwnd, *s, wParam != 0);
+        set_pressed(hwnd, s, wParam != 0);
         return 0;
     case BM_GETSTATE:
-        return s ? (s->check | (s->pressed ? 0x0004 : 0) | (s->focused ? 0x0008 : 0)) : 0;
+        return s.check | (s.pressed ? 0x0004 : 0) | (s.focused ? 0x0008 : 0);
     case BM_SETCHECK:
-        set_check(*rt, hwnd, wParam);
+        set_check(rt, hwnd, wParam);
         return 0;
     case BM_GETCHECK:
-        return s ? s->check : 0;
+        return s.check;
     case button_click_message:
-        click(*rt, hwnd);
+        click(rt, hwnd);
         return 0;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control::procedure<ButtonState, handle, made>(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace host

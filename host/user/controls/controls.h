@@ -2,7 +2,11 @@
 // state struct each, in a file of their own.
 #pragma once
 
+#include <memory>
+#include <type_traits>
+
 #include "host/gdi/canvas.h"
+#include "host/runtime.h"
 #include "host/user/window_manager.h"
 #include "host/win16.h"
 
@@ -26,6 +30,34 @@ namespace control {
 struct State : WindowState {
     HFONT font = 0;
 };
+
+// What a control does with a message, given its runtime, its window and its state.
+template <class S>
+using Handler = LRESULT (*)(Runtime& rt, Window& w, S& s, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Fills a new control's state from its window (style, text), or sets the window up, as
+// WM_NCCREATE arrives.
+template <class S>
+using Maker = void (*)(Window& w, S& s);
+
+// The window procedure of a control whose state is S: what every control does before its
+// own handling. A window not of this runtime gets 0; WM_NCCREATE makes the state (and
+// `make` fills it in); until then, or if the state is not an S, messages go to
+// DefWindowProc; all others go to `handle`.
+template <class S, Handler<S> handle, auto make = nullptr>
+LRESULT CALLBACK procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Runtime* rt = current_runtime();
+    Window* w = rt ? rt->windows().get(hwnd) : nullptr;
+    if (!w) return 0;
+    if (msg == WM_NCCREATE) {
+        auto s = std::make_unique<S>();
+        if constexpr (!std::is_null_pointer_v<decltype(make)>) make(*w, *s);
+        w->state = std::move(s);
+        return TRUE;
+    }
+    S* s = dynamic_cast<S*>(w->state.get());
+    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+    return handle(*rt, *w, *s, hwnd, msg, wParam, lParam);
+}
 
 // Tells the parent about an event: WM_COMMAND with the control's id, its handle and the code.
 void notify(Runtime& rt, HWND hwnd, WORD code);

@@ -352,23 +352,13 @@ LRESULT set_sel(Runtime& rt, HWND hwnd, EditState& s, LPARAM lParam) {
     return TRUE;
 }
 
-}  // namespace
+void made(Window& w, EditState& s) {
+    s.text = w.text;
+    if (w.style & ES_PASSWORD) s.password_char = '*';
+}
 
-LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Runtime* current = current_runtime();
-    if (!current) return 0;
-    Runtime& rt = *current;
-    Window* w = rt.windows().get(hwnd);
-    if (!w) return 0;
-    if (msg == WM_NCCREATE) {
-        auto s = std::make_unique<EditState>();
-        s->text = w->text;
-        if (w->style & ES_PASSWORD) s->password_char = '*';
-        w->state = std::move(s);
-        return TRUE;
-    }
-    EditState* s = state(rt, hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+LRESULT handle(Runtime& rt, Window&, EditState& edit, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    EditState* s = &edit;
     switch (msg) {
     case WM_SETFONT:
         s->font = static_cast<HFONT>(wParam);
@@ -443,6 +433,12 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control::procedure<EditState, handle, made>(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace host

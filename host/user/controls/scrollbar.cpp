@@ -5,6 +5,7 @@
 // its place, and every press ends with SB_ENDSCROLL.
 #include <algorithm>
 
+#include "host/api_guard.h"
 #include "host/runtime.h"
 #include "host/user/controls/controls.h"
 #include "host/user/look.h"
@@ -350,20 +351,8 @@ void end_tracking(Runtime& rt, HWND hwnd, ScrollBarState& s) {
     if (ScrollBarState* now = state(rt, hwnd)) now->key = 0;
 }
 
-}  // namespace
-
-LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Runtime* current = current_runtime();
-    if (!current) return 0;
-    Runtime& rt = *current;
-    Window* w = rt.windows().get(hwnd);
-    if (!w) return 0;
-    if (msg == WM_NCCREATE) {
-        w->state = std::make_unique<ScrollBarState>();
-        return TRUE;
-    }
-    ScrollBarState* s = state(rt, hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+LRESULT handle(Runtime& rt, Window& w, ScrollBarState& bar, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ScrollBarState* s = &bar;
     switch (msg) {
     case WM_SETFONT:
         s->font = static_cast<HFONT>(wParam);
@@ -394,7 +383,7 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_KEYDOWN:
         // A disabled bar takes no keys, whoever gave it the focus.
-        if (w->enabled()) key_down(rt, hwnd, *s, wParam);
+        if (w.enabled()) key_down(rt, hwnd, *s, wParam);
         return 0;
     case WM_KEYUP:
         key_up(rt, hwnd, *s, wParam);
@@ -424,6 +413,12 @@ LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     }
 }
 
+}  // namespace
+
+LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control::procedure<ScrollBarState, handle>(hwnd, msg, wParam, lParam);
+}
+
 }  // namespace host
 
 // The scroll-position calls. A scroll-bar control (SB_CTL) keeps its own range and position.
@@ -439,22 +434,22 @@ host::ScrollBarState* control_state(HWND hwnd, int bar) {
 
 }  // namespace
 
-int WINAPI SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw) {
+int WINAPI SetScrollPos(HWND hwnd, int fnBar, int nPos, BOOL fRedraw) try {
     host::ScrollBarState* s = control_state(hwnd, fnBar);
     return s ? host::set_pos(hwnd, *s, nPos, fRedraw != FALSE) : 0;
-}
+} WIN16_FAILS(0)
 
-int WINAPI GetScrollPos(HWND hwnd, int fnBar) {
+int WINAPI GetScrollPos(HWND hwnd, int fnBar) try {
     host::ScrollBarState* s = control_state(hwnd, fnBar);
     return s ? s->pos : 0;
-}
+} WIN16_FAILS(0)
 
-void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw) {
+void WINAPI SetScrollRange(HWND hwnd, int fnBar, int nMinPos, int nMaxPos, BOOL fRedraw) try {
     if (host::ScrollBarState* s = control_state(hwnd, fnBar)) host::set_range(hwnd, *s, nMinPos, nMaxPos, fRedraw != FALSE);
-}
+} WIN16_FAILS()
 
-void WINAPI GetScrollRange(HWND hwnd, int fnBar, int FAR* lpnMinPos, int FAR* lpnMaxPos) {
+void WINAPI GetScrollRange(HWND hwnd, int fnBar, int FAR* lpnMinPos, int FAR* lpnMaxPos) try {
     host::ScrollBarState* s = control_state(hwnd, fnBar);
     if (lpnMinPos) *lpnMinPos = s ? s->min : 0;
     if (lpnMaxPos) *lpnMaxPos = s ? s->max : 0;
-}
+} WIN16_FAILS()

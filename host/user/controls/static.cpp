@@ -58,35 +58,24 @@ void paint(Runtime& rt, HWND hwnd) {
     }
 }
 
-}  // namespace
-
-LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Runtime* rt = current_runtime();
-    if (!rt) return 0;
-    Window* w = rt->windows().get(hwnd);
-    if (!w) return 0;
+LRESULT handle(Runtime& rt, Window&, StaticState& s, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE:
-        w->state = std::make_unique<StaticState>();
-        return TRUE;
     case WM_SETFONT:
-        if (StaticState* s = state(*rt, hwnd)) s->font = static_cast<HFONT>(wParam);
+        s.font = static_cast<HFONT>(wParam);
         if (LOWORD(lParam)) control::invalidate(hwnd);
         return 0;
     case STM_SETICON: {
-        StaticState* s = state(*rt, hwnd);
-        if (!s) return 0;
-        HICON old = s->icon;
-        s->icon = static_cast<HICON>(wParam);
+        HICON old = s.icon;
+        s.icon = static_cast<HICON>(wParam);
         control::invalidate(hwnd);
         return old;
     }
     case STM_GETICON:
-        return state(*rt, hwnd) ? state(*rt, hwnd)->icon : 0;
+        return s.icon;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint(*rt, hwnd);
+        paint(rt, hwnd);
         return 0;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
@@ -103,6 +92,12 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return control::procedure<StaticState, handle>(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace host

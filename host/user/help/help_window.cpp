@@ -36,18 +36,19 @@ constexpr uint32_t jump_colour = 0x008000;  // jumps are green, as in Windows He
 // The sizes above are at 96 dpi; the window is drawn as much larger as the display's scale.
 int text_margin() { return metric::scaled(margin); }
 
-// The one help window and what it shows.
+// The help window and what it shows: one per runtime.
 struct Session {
-    Runtime* rt = nullptr;
     HWND window = 0;
     std::shared_ptr<const HelpFile> file;
     std::string path;
     uint32_t topic = 0;
     std::vector<uint32_t> history;  // the topics before this one, for Back
 };
-Session g_session;
+Session& session(Runtime& rt) { return rt.local<Session>(); }
+// The help window's own procedures run only while its runtime runs.
+Session& session() { return session(*current_runtime()); }
 
-bool open_in(Runtime& rt) { return g_session.rt == &rt && g_session.window && rt.windows().get(g_session.window); }
+bool open_in(Runtime& rt) { return session(rt).window && rt.windows().get(session(rt).window); }
 
 const text::Font* body_font() {
     const text::Font* f = text::font_for("MS Sans Serif", 10, metric::scale());
@@ -77,9 +78,10 @@ TextState* text_state(HWND hwnd) { return current_runtime()->windows().state_of<
 int line_step() { return body_font() ? body_font()->metrics().height : 16; }
 
 void lay_out(HWND hwnd, TextState& s) {
+    const Session& sess = session();
     s.lines.clear();
     s.jumps = 0;
-    const Topic* topic = g_session.file ? g_session.file->find(g_session.topic) : nullptr;
+    const Topic* topic = sess.file ? sess.file->find(sess.topic) : nullptr;
     RECT rc;
     GetClientRect(hwnd, &rc);
     int width = std::max(40, rc.right - 2 * text_margin());
@@ -195,7 +197,8 @@ void show_selected(HWND hwnd, TextState& s) {
 }
 
 void jump(uint32_t target) {
-    if (g_session.file) show_topic(*current_runtime(), g_session.file, g_session.path, target);
+    Session& sess = session();
+    if (sess.file) show_topic(*current_runtime(), sess.file, sess.path, target);
 }
 
 uint32_t target_of(const TextState& s, int jump_index) {
@@ -253,23 +256,15 @@ void text_click(HWND hwnd, TextState& s, LPARAM lParam) {
     }
 }
 
-LRESULT CALLBACK text_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Runtime* rt = current_runtime();
-    Window* w = rt ? rt->windows().get(hwnd) : nullptr;
-    if (!w) return 0;
-    if (msg == WM_NCCREATE) {
-        w->state = std::make_unique<TextState>();
-        return TRUE;
-    }
-    TextState* s = text_state(hwnd);
-    if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+LRESULT text_handle(Runtime& rt, Window&, TextState& shown, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TextState* s = &shown;
     switch (msg) {
     case WM_GETDLGCODE:
         return text_dlg_code(*s, lParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        paint_text(*rt, hwnd);
+        paint_text(rt, hwnd);
         return 0;
     case WM_KEYDOWN:
         text_key(hwnd, *s, wParam);
@@ -289,7 +284,8 @@ LRESULT CALLBACK text_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void show_current(Runtime& rt) {
-    HWND text = GetDlgItem(g_session.window, id_text);
+    Session& sess = session(rt);
+    HWND text = GetDlgItem(sess.window, id_text);
     TextState* s = rt.windows().state_of<TextState>(text);
     if (!s) return;
     s->top = 0;
@@ -297,17 +293,20 @@ void show_current(Runtime& rt) {
     lay_out(text, *s);
     update_bar(text, *s);
     control::invalidate(text);
-    EnableWindow(GetDlgItem(g_session.window, id_back), g_session.history.empty() ? FALSE : TRUE);
+    EnableWindow(GetDlgItem(sess.window, id_back), sess.history.empty() ? FALSE : TRUE);
 }
 
-void end_session() {
-    g_session.window = 0;
-    g_session.file.reset();
-    g_session.path.clear();
-    g_session.history.clear();
+void end_session(Session& sess) {
+    sess.window = 0;
+    sess.file.reset();
+    sess.path.clear();
+    sess.history.clear();
 }
 
 BOOL CALLBACK help_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Runtime* rt = current_runtime();
+    if (!rt) return FALSE;
+    Session& sess = session(*rt);
     switch (msg) {
     case WM_INITDIALOG:
         return FALSE;
@@ -330,12 +329,12 @@ BOOL CALLBACK help_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         switch (wParam) {
         case id_contents:
-            if (g_session.file) show_topic(*current_runtime(), g_session.file, g_session.path, g_session.file->contents);
+            if (sess.file) show_topic(*current_runtime(), sess.file, sess.path, sess.file->contents);
             return TRUE;
         case id_back:
-            if (!g_session.history.empty()) {
-                g_session.topic = g_session.history.back();
-                g_session.history.pop_back();
+            if (!sess.history.empty()) {
+                sess.topic = sess.history.back();
+                sess.history.pop_back();
                 show_current(*current_runtime());
             }
             return TRUE;
@@ -348,7 +347,7 @@ BOOL CALLBACK help_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         }
     case WM_DESTROY:
-        if (g_session.window == hwnd) end_session();
+        if (sess.window == hwnd) end_session(sess);
         return FALSE;
     default:
         return FALSE;
@@ -356,16 +355,17 @@ BOOL CALLBACK help_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND make_window(Runtime& rt) {
+    const Session& sess = session(rt);
     if (!rt.windows().find_class(text_class)) {
         WNDCLASS wc{};
-        wc.lpfnWndProc = text_proc;
+        wc.lpfnWndProc = control::procedure<TextState, text_handle>;
         wc.lpszClassName = text_class;
         wc.hCursor = LoadCursor(0, IDC_ARROW);
         rt.windows().register_class(wc);
     }
     DialogLayout layout;
     layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    layout.caption = g_session.file->title;
+    layout.caption = sess.file->title;
     // At the screen's right, where it leaves a setup dialog at the left in view.
     Size screen = rt.screen_size();
     const int s = metric::scale();
@@ -393,25 +393,25 @@ HWND make_window(Runtime& rt) {
 }  // namespace
 
 HWND show_topic(Runtime& rt, std::shared_ptr<const HelpFile> file, const std::string& path, uint32_t context) {
+    Session& sess = session(rt);
     if (!file || !file->find(context)) return 0;
     bool was_open = open_in(rt);
-    if (was_open && g_session.path == path && g_session.file == file && g_session.topic != context)
-        g_session.history.push_back(g_session.topic);
-    if (!was_open || g_session.path != path) g_session.history.clear();
-    if (was_open && g_session.file && g_session.file->title != file->title)
-        SetWindowText(g_session.window, file->title.c_str());
-    g_session.rt = &rt;
-    g_session.file = std::move(file);
-    g_session.path = path;
-    g_session.topic = context;
+    if (was_open && sess.path == path && sess.file == file && sess.topic != context)
+        sess.history.push_back(sess.topic);
+    if (!was_open || sess.path != path) sess.history.clear();
+    if (was_open && sess.file && sess.file->title != file->title)
+        SetWindowText(sess.window, file->title.c_str());
+    sess.file = std::move(file);
+    sess.path = path;
+    sess.topic = context;
     if (!was_open) {
-        g_session.window = make_window(rt);
-        if (!g_session.window) {
-            end_session();
+        sess.window = make_window(rt);
+        if (!sess.window) {
+            end_session(sess);
             return 0;
         }
     }
-    HWND hwnd = g_session.window;
+    HWND hwnd = sess.window;
     show_current(rt);
     if (!was_open) {
         rt.windows().show(hwnd, true);
@@ -422,15 +422,15 @@ HWND show_topic(Runtime& rt, std::shared_ptr<const HelpFile> file, const std::st
     return hwnd;
 }
 
-HWND help_window(Runtime& rt) { return open_in(rt) ? g_session.window : 0; }
+HWND help_window(Runtime& rt) { return open_in(rt) ? session(rt).window : 0; }
 
-std::string shown_path(Runtime& rt) { return open_in(rt) ? g_session.path : std::string(); }
+std::string shown_path(Runtime& rt) { return open_in(rt) ? session(rt).path : std::string(); }
 
-uint32_t shown_topic(Runtime& rt) { return open_in(rt) ? g_session.topic : 0; }
+uint32_t shown_topic(Runtime& rt) { return open_in(rt) ? session(rt).topic : 0; }
 
 void close_help_window(Runtime& rt) {
-    if (open_in(rt)) DestroyWindow(g_session.window);
-    end_session();
+    if (open_in(rt)) DestroyWindow(session(rt).window);
+    end_session(session(rt));
 }
 
 }  // namespace host::help

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host/api_guard.h"
 #include "host/kernel/windir.h"
 #include "host/runtime.h"
 #include "host/user/dialog.h"
@@ -38,13 +39,13 @@ namespace fs = std::filesystem;
 constexpr uintmax_t max_help_file = 1 << 20;
 constexpr char box_caption[] = "Help";
 
-// The windows that have asked for the file the help window shows.
+// The windows that have asked for the file the help window shows, one list per runtime.
 struct Requests {
-    host::Runtime* rt = nullptr;
     std::vector<HWND> windows;
     HWND box = 0;  // the last box that said a file could not be used
 };
-Requests g_requests;
+
+Requests& requests(host::Runtime& rt) { return rt.local<Requests>(); }
 
 // Where the host keeps its own files: WIN16_HOSTDATA when set, else the "data" folder beside
 // the executable, else where an installed host keeps them (share/win16 beside the bin folder
@@ -131,15 +132,12 @@ std::shared_ptr<const host::help::HelpFile> load(const std::string& name, std::s
 }
 
 void forget_requests_if_closed(host::Runtime& rt) {
-    if (g_requests.rt != &rt) g_requests.box = 0;
-    if (g_requests.rt != &rt || !host::help::help_window(rt)) {
-        g_requests.rt = &rt;
-        g_requests.windows.clear();
-    }
+    if (!host::help::help_window(rt)) requests(rt).windows.clear();
 }
 
 BOOL show(host::Runtime& rt, HWND hwnd, LPCSTR file_name, bool contents, DWORD context) {
     if (!file_name || !*file_name) return FALSE;
+    Requests& asked = requests(rt);
     std::string path;
     std::string error;
     auto file = load(file_name, path, error);
@@ -151,21 +149,21 @@ BOOL show(host::Runtime& rt, HWND hwnd, LPCSTR file_name, bool contents, DWORD c
             std::string before = host::help::shown_path(rt);
             if (!host::help::show_topic(rt, file, path, topic)) return FALSE;
             // Those who asked for another file have no say over this one.
-            if (before != path) g_requests.windows.clear();
-            if (std::find(g_requests.windows.begin(), g_requests.windows.end(), hwnd) == g_requests.windows.end())
-                g_requests.windows.push_back(hwnd);
+            if (before != path) asked.windows.clear();
+            if (std::find(asked.windows.begin(), asked.windows.end(), hwnd) == asked.windows.end())
+                asked.windows.push_back(hwnd);
             return TRUE;
         }
     }
     // One box at a time: asking again replaces the box still up instead of piling another on it.
-    if (g_requests.box && rt.windows().get(g_requests.box)) DestroyWindow(g_requests.box);
-    g_requests.box = host::host_message_box(rt, error, box_caption);
+    if (asked.box && rt.windows().get(asked.box)) DestroyWindow(asked.box);
+    asked.box = host::host_message_box(rt, error, box_caption);
     return FALSE;
 }
 
 }  // namespace
 
-BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData) {
+BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData) try {
     host::Runtime* rt = host::current_runtime();
     if (!rt || !rt->display()) return FALSE;
     forget_requests_if_closed(*rt);
@@ -175,12 +173,12 @@ BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData
     case HELP_INDEX:
         return show(*rt, hwnd, lpszHelpFile, true, 0);
     case HELP_QUIT:
-        std::erase(g_requests.windows, hwnd);
-        if (g_requests.windows.empty()) host::help::close_help_window(*rt);
+        std::erase(requests(*rt).windows, hwnd);
+        if (requests(*rt).windows.empty()) host::help::close_help_window(*rt);
         return TRUE;
     default:
         // FIXME: keywords (HELP_KEY, HELP_MULTIKEY), help on help and HELP_SETINDEX are not
         // offered; the host's files have no keywords.
         return FALSE;
     }
-}
+} WIN16_FAILS(FALSE)
