@@ -54,7 +54,7 @@ std::unique_ptr<host::Display> make_display(host::Presentation presentation) {
     if (presentation == host::Presentation::FullScreen && host::wayland_desktop()) {
         std::string why_not;
         if (auto display = host::make_wayland_display(why_not)) return display;
-        if (!why_not.empty()) host::report(why_not + "; the saver shows in ordinary windows instead");
+        if (!why_not.empty()) host::report(why_not + "; the program shows in ordinary windows instead");
     }
     return host::make_sdl_display();
 }
