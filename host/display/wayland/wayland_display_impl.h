@@ -1,6 +1,7 @@
 // The Wayland display's class, shared by the files that implement it: wayland_display.cpp
-// reaches the compositor, covers the outputs and shows the framebuffer; wayland_input.cpp
-// takes in and translates the seat's input and waits for it.
+// reaches the compositor, covers the outputs and shows the framebuffer; wayland_hold.cpp
+// holds the desktop through the session lock or the input inhibitor; wayland_input.cpp takes
+// in and translates the seat's input and waits for it.
 #pragma once
 
 #include <wayland-client.h>
