@@ -71,13 +71,17 @@ std::string find_program(const std::string& name) {
     return "";
 }
 
+void use_windows_directory(Environment& env, const std::string& windir) {
+    env["WIN16_WINDIR"] = windir;
+    env["XDG_CONFIG_HOME"] = windir + "/config";
+}
+
 Environment saver_environment(const Xvfb& server, const std::string& windir) {
     Environment env = current_environment();
     env.erase("WAYLAND_DISPLAY");
     env["DISPLAY"] = server.display_name();
     env["SDL_VIDEODRIVER"] = "x11";
-    env["WIN16_WINDIR"] = windir;
-    env["XDG_CONFIG_HOME"] = windir + "/config";
+    use_windows_directory(env, windir);
     return env;
 }
 

@@ -36,6 +36,10 @@ std::string output_path(const std::string& name);
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit,
                 std::chrono::milliseconds interval = std::chrono::milliseconds(20));
 
+// Points a program's environment at a Windows directory of the test's own (and its
+// XDG_CONFIG_HOME inside it), so that no settings or lock of a person's are touched.
+void use_windows_directory(Environment& env, const std::string& windir);
+
 // The saver's environment: the private display through SDL's X11 driver, and a Windows
 // directory of the test's own, so no settings or lock of a person's are touched.
 Environment saver_environment(const Xvfb& server, const std::string& windir);

@@ -102,6 +102,19 @@ protected:
         ASSERT_EQ(run->wait_exit(kLimit), 0) << run->stderr_text();
     }
 
+    // Starts the saver with the lock on and wakes it: its password dialog is up on return.
+    void start_saver_at_its_password(std::unique_ptr<ChildProcess>& saver) {
+        m_x->move_pointer(500, 400);
+        saver = start({"/s"});
+        ASSERT_TRUE(saver);
+        ASSERT_TRUE(wait_until([&] {
+            uint32_t p = m_x->capture().at(5, 760);
+            return p != kWhite && p != 0;
+        }, kLimit)) << "no first frame; stderr: " << saver->stderr_text();
+        m_x->tap_key("a");
+        ASSERT_TRUE(wait_until([&] { return m_x->capture().at(240, 165) == kNavy; }, kLimit)) << "no password dialog";
+    }
+
     void type_strokes(const std::vector<Stroke>& keys) {
         for (const Stroke& k : keys) m_x->tap_keycode(k.code, k.held ? std::vector<int>{k.held} : std::vector<int>{});
     }
@@ -172,15 +185,9 @@ TEST_F(SetupTest, APersonSetsSpeedLockAndPasswordAndTheSaverThenAsksForIt) {
     EXPECT_NE(ini.find(std::string("Password=") + stored + "\r\n"), std::string::npos) << ini;
 
     // The saver asks for that password and opens to it in another case.
-    m_x->move_pointer(500, 400);
-    auto saver = start({"/s"});
-    ASSERT_TRUE(saver);
-    ASSERT_TRUE(wait_until([&] {
-        uint32_t p = m_x->capture().at(5, 760);
-        return p != kWhite && p != 0;
-    }, kLimit)) << "no first frame; stderr: " << saver->stderr_text();
-    m_x->tap_key("a");
-    ASSERT_TRUE(wait_until([&] { return m_x->capture().at(240, 165) == kNavy; }, kLimit)) << "no password dialog";
+    std::unique_ptr<ChildProcess> saver;
+    start_saver_at_its_password(saver);
+    if (HasFatalFailure()) return;
     type("hIDDEN7");
     m_x->tap_key("Return");
     code = saver->wait_exit(kLimit);
@@ -235,15 +242,9 @@ TEST_F(SetupTest, APasswordOfLatin1LettersUnlocksTheSaver) {
     ScramblePassword(stored);
     ASSERT_NE(ini.find(std::string("Password=") + stored + "\r\n"), std::string::npos) << ini;
 
-    m_x->move_pointer(500, 400);
-    auto saver = start({"/s"});
-    ASSERT_TRUE(saver);
-    ASSERT_TRUE(wait_until([&] {
-        uint32_t p = m_x->capture().at(5, 760);
-        return p != kWhite && p != 0;
-    }, kLimit)) << "no first frame; stderr: " << saver->stderr_text();
-    m_x->tap_key("a");
-    ASSERT_TRUE(wait_until([&] { return m_x->capture().at(240, 165) == kNavy; }, kLimit)) << "no password dialog";
+    std::unique_ptr<ChildProcess> saver;
+    start_saver_at_its_password(saver);
+    if (HasFatalFailure()) return;
     // Capitals, as the comparison ignores case in the ANSI set too (ß has none).
     for (const Stroke& k : umlauts)
         m_x->tap_keycode(k.code, k.code == kKeyMinus ? std::vector<int>{} : std::vector<int>{kShift});

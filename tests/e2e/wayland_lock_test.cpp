@@ -126,8 +126,7 @@ protected:
     Environment saver_environment() const {
         Environment env = m_sway->client_environment(current_environment());
         env["SDL_VIDEODRIVER"] = "wayland";
-        env["WIN16_WINDIR"] = m_windir.path();
-        env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
+        use_windows_directory(env, m_windir.path());
         return env;
     }
 
@@ -375,8 +374,7 @@ TEST_F(WaylandLockTest, ASecondLockWhileOneHoldsTheDesktopEndsWithOneLine) {
     ScratchDir other;
     write_settings(other.path(), true);
     Environment env = saver_environment();
-    env["WIN16_WINDIR"] = other.path();
-    env["XDG_CONFIG_HOME"] = other.path() + "/config";
+    use_windows_directory(env, other.path());
     std::string error;
     auto second = ChildProcess::spawn(VORN_EXE, {"/s"}, env, other.path() + "/stderr", error);
     ASSERT_TRUE(second) << error;
@@ -474,8 +472,7 @@ TEST(WaylandWithoutLayerShell, FallsBackToOrdinaryWindowsAndSaysSo) {
     saver_env["XDG_RUNTIME_DIR"] = runtime;
     saver_env["WAYLAND_DISPLAY"] = "wayland-0";
     saver_env["SDL_VIDEODRIVER"] = "wayland";
-    saver_env["WIN16_WINDIR"] = windir.path();
-    saver_env["XDG_CONFIG_HOME"] = windir.path() + "/config";
+    use_windows_directory(saver_env, windir.path());
     // SDL's Wayland driver draws through Mesa's GL driver, which keeps memory to the end and
     // is unloaded before the sanitizer looks, so its leaks cannot be told from ours.
     std::string& asan = saver_env["ASAN_OPTIONS"];

@@ -67,8 +67,7 @@ protected:
     Environment saver_environment() const {
         Environment env = m_sway->client_environment(current_environment());
         env["SDL_VIDEODRIVER"] = "wayland";
-        env["WIN16_WINDIR"] = m_windir.path();
-        env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
+        use_windows_directory(env, m_windir.path());
         return env;
     }
 
@@ -187,8 +186,7 @@ protected:
     Environment x11_saver_environment() const {
         Environment env = m_sway->child_environment(current_environment());
         env["SDL_VIDEODRIVER"] = "x11";
-        env["WIN16_WINDIR"] = m_windir.path();
-        env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
+        use_windows_directory(env, m_windir.path());
         return env;
     }
 
@@ -284,8 +282,7 @@ TEST(WaylandWithoutSeat, RefusesOnOneLineAndExitsWithOne) {
 
     ScratchDir windir;
     env["WAYLAND_DISPLAY"] = "vorn-test";
-    env["WIN16_WINDIR"] = windir.path();
-    env["XDG_CONFIG_HOME"] = windir.path() + "/config";
+    use_windows_directory(env, windir.path());
     for (const char* driver : {"wayland", ""}) {
         SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
         if (*driver)
