@@ -1,7 +1,5 @@
 #include "host/display/sdl/keymap.h"
 
-#include <cstring>
-
 namespace host::sdl {
 
 namespace {
@@ -38,14 +36,6 @@ int keypad_digit(SDL_Keycode key) {
     return -1;
 }
 
-// The US keyboard's shifted symbols, for the keys that type printable ASCII.
-char shifted_symbol(char c) {
-    static const char kPlain[] = "1234567890-=[]\\;',./`";
-    static const char kShifted[] = "!@#$%^&*()_+{}|:\"<>?~";
-    if (const char* p = std::strchr(kPlain, c)) return kShifted[p - kPlain];
-    return c;
-}
-
 }  // namespace
 
 uint8_t virtual_key(SDL_Keycode key) {
@@ -69,43 +59,17 @@ uint8_t virtual_key_at(SDL_Scancode scancode) {
     return kUnknownKey;
 }
 
-char typed_char(SDL_Keycode key, uint16_t mod) {
-    // A key chorded with Ctrl is an accelerator and types nothing here. With Alt it keeps its
-    // character: TranslateMessage turns it into WM_SYSCHAR, which is how Alt+letter reaches a
-    // dialog's mnemonics.
+char control_char(SDL_Keycode key, uint16_t mod) {
+    // With Ctrl a key is an accelerator and types nothing.
     if (mod & KMOD_CTRL) return 0;
-    const bool shift = (mod & KMOD_SHIFT) != 0;
     switch (key) {
     case SDLK_BACKSPACE: return 8;
     case SDLK_TAB: return 9;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return 13;
     case SDLK_ESCAPE: return 27;
-    case SDLK_SPACE: return ' ';
-    case SDLK_KP_MULTIPLY: return '*';
-    case SDLK_KP_PLUS: return '+';
-    case SDLK_KP_MINUS: return '-';
-    case SDLK_KP_DIVIDE: return '/';
-    default: break;
+    default: return 0;
     }
-    if (key >= SDLK_a && key <= SDLK_z) {
-        // Caps Lock inverts Shift for letters only, as on a PC keyboard.
-        const bool upper = shift != ((mod & KMOD_CAPS) != 0);
-        return static_cast<char>((upper ? 'A' : 'a') + (key - SDLK_a));
-    }
-    // The keypad types digits and the decimal point only while Num Lock is on; otherwise its
-    // keys move the caret.
-    if (mod & KMOD_NUM) {
-        if (int d = keypad_digit(key); d >= 0) return static_cast<char>('0' + d);
-        if (key == SDLK_KP_PERIOD) return '.';
-    }
-    // SDL's codes for the remaining printable keys of a US keyboard are their ASCII codes.
-    if (key > ' ' && key < 0x7F) {
-        const char c = static_cast<char>(key);
-        if (virtual_key(key) == kUnknownKey) return 0;
-        return shift ? shifted_symbol(c) : c;
-    }
-    return 0;
 }
 
 }  // namespace host::sdl

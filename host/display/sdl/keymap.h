@@ -1,5 +1,6 @@
 // Keyboard translation for the SDL display: from SDL's key codes to the Win16 virtual keys
-// and ANSI characters that the host's keyboard messages carry.
+// and the control characters that the host's keyboard messages carry (the others come as
+// text from SDL, by the user's layout).
 #pragma once
 
 #include <SDL_keyboard.h>
@@ -16,7 +17,8 @@ uint8_t virtual_key(SDL_Keycode key);
 // the digits (a Cyrillic layout still has VK_A..VK_Z, on the same keys); 0xFF otherwise.
 uint8_t virtual_key_at(SDL_Scancode scancode);
 
-// The character a US keyboard types for `key` under the modifiers `mod`; 0 for none.
-char typed_char(SDL_Keycode key, uint16_t mod);
+// The control character a key types (Backspace, Tab, Enter, Esc), for which SDL sends no
+// text; 0 for any other key, or with Ctrl held.
+char control_char(SDL_Keycode key, uint16_t mod);
 
 }  // namespace host::sdl

@@ -31,8 +31,7 @@ uint8_t SdlDisplay::text_of_key(const SDL_Keysym& k) {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT) {
         // No text comes for the control keys, nor for a dead key waiting for the next.
-        const char c = sdl::typed_char(k.sym, k.mod);
-        return c == '\b' || c == '\t' || c == '\r' || c == 27 ? static_cast<uint8_t>(c) : 0;
+        return static_cast<uint8_t>(sdl::control_char(k.sym, k.mod));
     }
     SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
     const char32_t c = text::single_utf8_char(next.text.text);

@@ -61,7 +61,6 @@ public:
     std::optional<uint64_t> deadline() const;
 
     bool holds_keyboard() const { return m_keyboard; }
-    bool holds_pointer() const { return m_pointer; }
 
 private:
     X11Lock(_XDisplay* x, std::vector<unsigned long> windows, Point origin, FocusOwner focus);
