@@ -135,7 +135,8 @@ private:
     bool m_keys_by_grab = false;
     bool m_warned_unlocked = false;
     // On X11 keys are read from the X server's own key events (SDL passes them on as
-    // SDL_SYSWMEVENT), by the user's layout; SDL's key events then go unused.
+    // SDL_SYSWMEVENT, the lock's connection while it holds the keyboard), by the user's
+    // layout, through this one composer; SDL's key events then go unused.
     xkb::Composer m_composer;
     bool m_warned_unheld = false;
 };

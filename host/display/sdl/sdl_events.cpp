@@ -43,7 +43,7 @@ uint8_t SdlDisplay::text_of_key(const SDL_Keysym& k) {
 
 std::optional<InputEvent> SdlDisplay::lock_input() {
     bool refused = false;
-    std::optional<InputEvent> event = m_lock->next_input(m_clock.now_ms(), refused);
+    std::optional<InputEvent> event = m_lock->next_input(m_clock.now_ms(), m_composer, refused);
     if (!event) return std::nullopt;
     // A character the ANSI set does not have is refused aloud, never dropped in silence.
     if (refused) bell();

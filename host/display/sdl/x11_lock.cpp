@@ -187,10 +187,10 @@ bool X11Lock::handle(const XEvent& e, uint64_t now_ms) {
     }
 }
 
-std::optional<InputEvent> X11Lock::input(XEvent& e, bool& refused) {
+std::optional<InputEvent> X11Lock::input(XEvent& e, xkb::Composer& composer, bool& refused) {
     switch (e.type) {
     case KeyPress:
-    case KeyRelease: return x11_key_event(e, m_composer, refused);
+    case KeyRelease: return x11_key_event(e, composer, refused);
     case ButtonPress:
     case ButtonRelease: {
         MouseButton button;
@@ -211,7 +211,7 @@ std::optional<InputEvent> X11Lock::input(XEvent& e, bool& refused) {
     }
 }
 
-std::optional<InputEvent> X11Lock::next_input(uint64_t now_ms, bool& refused) {
+std::optional<InputEvent> X11Lock::next_input(uint64_t now_ms, xkb::Composer& composer, bool& refused) {
     refused = false;
     run(now_ms);
     // XPending reads what has arrived without waiting; once it says none, nothing waits unseen
@@ -223,7 +223,7 @@ std::optional<InputEvent> X11Lock::next_input(uint64_t now_ms, bool& refused) {
             run(now_ms);
             continue;
         }
-        if (auto event = input(e, refused)) return event;
+        if (auto event = input(e, composer, refused)) return event;
     }
     return std::nullopt;
 }

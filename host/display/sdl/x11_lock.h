@@ -53,8 +53,10 @@ public:
     // Takes in what the X server has sent the lock: answers the news of the stack and the
     // focus itself, and hands out the input the grabs brought, one event at a time. nullopt
     // when nothing is left, the socket then being safe to sleep on; Quit when the connection
-    // is gone. `refused` is set when a key typed a character the ANSI set does not have.
-    std::optional<InputEvent> next_input(uint64_t now_ms, bool& refused);
+    // is gone. Keys compose through `composer`, the display's one (a dead key typed before
+    // the grab still composes with the next); `refused` is set when a key typed a character
+    // the ANSI set does not have.
+    std::optional<InputEvent> next_input(uint64_t now_ms, xkb::Composer& composer, bool& refused);
     // Does what is due by `now_ms` (a grab to ask for again, a raise held back).
     void run(uint64_t now_ms);
     // When run() next has work; nullopt when there is none, which is the steady state.
@@ -70,7 +72,7 @@ private:
     bool repair_due() const { return m_raise || m_focus || m_remap; }
     // True when the event was news for the lock itself.
     bool handle(const _XEvent& event, uint64_t now_ms);
-    std::optional<InputEvent> input(_XEvent& event, bool& refused);
+    std::optional<InputEvent> input(_XEvent& event, xkb::Composer& composer, bool& refused);
 
     _XDisplay* m_x;  // the lock's own connection
     std::vector<unsigned long> m_windows;
@@ -85,7 +87,6 @@ private:
     bool m_focus = false;                // the focus went elsewhere; to be taken back
     bool m_remap = false;                // a window was taken off the screen; to be shown again
     std::optional<uint64_t> m_last_repair;
-    xkb::Composer m_composer;
 };
 
 }  // namespace host::sdl
