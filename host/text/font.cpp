@@ -13,6 +13,7 @@
 #include "host/kernel/strings.h"
 #include "host/text/ansi.h"
 #include "host/text/font_loader.h"
+#include "host/text/known_fonts.h"
 #include "host/text/text_libraries.h"
 
 namespace host::text {
@@ -128,29 +129,40 @@ FontCache& cache() {
     return fonts;
 }
 
+// The font from one file, kept by file and size; nullptr with the reason in `error`.
+const Font* font_from(FontCache& fonts, const FontFile& file, const FontRequest& request, std::string& error) {
+    const std::string file_key = file.path + '#' + std::to_string(file.index) + (file.embolden ? "+bold" : "") + '@' +
+                                 std::to_string(request.cell_height) + '/' + std::to_string(request.base_units.width);
+    auto it = fonts.by_file.find(file_key);
+    if (it == fonts.by_file.end()) {
+        std::unique_ptr<MaskFont> loaded = load_font_file(file, request, error);
+        if (!loaded) return nullptr;
+        it = fonts.by_file.emplace(file_key, std::move(loaded)).first;
+    }
+    return it->second.get();
+}
+
 const Font* resolve(const std::string& key, const FontRequest& request, const std::string& what) {
     FontCache& fonts = cache();
     if (auto it = fonts.by_request.find(key); it != fonts.by_request.end()) return it->second;
 
     const Font* font = nullptr;
     std::string error;
-    if (std::optional<FontFile> file = find_font_file(request, error)) {
+    std::optional<FontFile> file = find_font_file(request, error);
+    if (file && file->known) {
+        font = font_from(fonts, *file, request, error);
+        // A file where the packages put the face that cannot be used: fontconfig may know
+        // another.
+        if (!font) file = find_font_file(request, error, false);
+    }
+    if (file && !font) {
         // Said once: the dialogs still work, but they do not look as they should.
         if (file->family != request.family && !fonts.reported_substitute) {
             report("the font \"" + request.family + "\" is not installed; dialogs are drawn with \"" + file->family +
                    "\" instead and look different (scripts/run installs it)");
             fonts.reported_substitute = true;
         }
-        const std::string file_key = file->path + '#' + std::to_string(file->index) + (file->embolden ? "+bold" : "") +
-                                     '@' + std::to_string(request.cell_height) + '/' +
-                                     std::to_string(request.base_units.width);
-        auto it = fonts.by_file.find(file_key);
-        if (it == fonts.by_file.end()) {
-            if (std::unique_ptr<MaskFont> loaded = load_font_file(*file, request, error)) {
-                it = fonts.by_file.emplace(file_key, std::move(loaded)).first;
-            }
-        }
-        if (it != fonts.by_file.end()) font = it->second.get();
+        font = font_from(fonts, *file, request, error);
     }
     // One line is enough: a machine without one font is nearly always a machine without fonts.
     if (!font && !fonts.reported) {
@@ -241,7 +253,11 @@ std::string configuration_named() {
 
 }  // namespace
 
-std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error) {
+std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error, bool known_first) {
+    if (known_first && !fontconfig_named()) {
+        if (std::optional<std::string> path = known_font_file(request.family, request.bold, kKnownFontFolders))
+            return FontFile{std::move(*path), 0, false, request.family, true};
+    }
     // The dialogs ask for one family in two weights (the dialog font and the bold system
     // font), and fontconfig's lists of every installed font, which it reads whole to answer
     // one question, are its largest cost. So both weights are asked for at once, in a

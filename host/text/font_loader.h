@@ -32,10 +32,12 @@ struct FontFile {
     int index = 0;          // the face within a collection file
     bool embolden = false;  // no bold face installed: the regular one is to be made bold
     std::string family;     // the request's family, or the one found in its place
+    bool known = false;     // found in the known folders (host/text/known_fonts.h)
 };
-// The installed scalable font fontconfig matches for the request's family and weight, or
-// the nearest sans when that family is not installed.
-std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error);
+// The request's face from the known folders when the environment names no fontconfig
+// set-up and `known_first` is true; otherwise the installed scalable font fontconfig matches
+// for the request's family and weight, or the nearest sans when that family is not installed.
+std::optional<FontFile> find_font_file(const FontRequest& request, std::string& error, bool known_first = true);
 
 // Opens the file, picks the largest pixel size whose line fits the cell and whose average
 // letter is no wider than the base X unit, and rasterises every ANSI character. nullptr

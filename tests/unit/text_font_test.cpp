@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "host/text/draw_text.h"
 #include "host/text/font.h"
 #include "host/text/font_loader.h"
+#include "host/text/known_fonts.h"
 
 namespace {
 
@@ -279,3 +282,55 @@ TEST(TextFont, NoInstalledFontGivesNullAndOneLine) {
 }
 
 }  // namespace
+
+TEST(TextFont, TheHostsFacesAreLookedForInTheKnownFoldersFirst) {
+    // Folders of a machine: one without the faces, one where a folder has the regular
+    // face's name, one with both files.
+    const std::filesystem::path root =
+        std::filesystem::path(testing::TempDir()) / ("vorn-known-fonts-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "empty");
+    std::filesystem::create_directories(root / "odd" / "LiberationSans-Regular.ttf");
+    std::filesystem::create_directories(root / "both");
+    std::ofstream(root / "both" / "LiberationSans-Regular.ttf") << "regular";
+    std::ofstream(root / "both" / "LiberationSans-Bold.ttf") << "bold";
+    const std::string empty = (root / "empty").string(), odd = (root / "odd").string(), both = (root / "both").string();
+    const char* all[] = {empty.c_str(), odd.c_str(), both.c_str()};
+    const char* none[] = {empty.c_str(), odd.c_str()};
+    struct Case {
+        const char* family;
+        bool bold;
+        std::span<const char* const> folders;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"Liberation Sans", false, all, both + "/LiberationSans-Regular.ttf"},
+        {"Liberation Sans", true, all, both + "/LiberationSans-Bold.ttf"},
+        {"Liberation Sans", false, none, std::nullopt},  // a folder of that name is no file
+        {"Liberation Sans", true, {}, std::nullopt},
+        {"DejaVu Sans", false, all, std::nullopt},  // a family whose file the host does not know
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(known_font_file(cases[i].family, cases[i].bold, cases[i].folders), cases[i].expected) << "row " << i;
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(TextFont, AFontconfigSetUpTheEnvironmentNamesIsAskedInstead) {
+    // The tests run under a set-up of their own (FONTCONFIG_FILE): fontconfig is asked.
+    ASSERT_TRUE(fontconfig_named());
+    std::string error;
+    const std::optional<FontFile> asked = find_font_file(font_request("MS Sans Serif", 8), error);
+    ASSERT_TRUE(asked) << error;
+    EXPECT_FALSE(asked->known);
+    // Without one, the known folders, where the project's set-up installs the faces, give the
+    // same file fontconfig gives.
+    const std::string saved = std::getenv("FONTCONFIG_FILE");
+    unsetenv("FONTCONFIG_FILE");
+    const std::optional<FontFile> known = find_font_file(font_request("MS Sans Serif", 8), error);
+    const std::optional<FontFile> bold = find_font_file(font_request("", 0), error);
+    setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    ASSERT_TRUE(known && bold) << error;
+    EXPECT_TRUE(known->known);
+    EXPECT_EQ(known->path, asked->path);
+    EXPECT_EQ(known->family, "Liberation Sans");
+    EXPECT_NE(bold->path.find("LiberationSans-Bold.ttf"), std::string::npos) << bold->path;
+}
