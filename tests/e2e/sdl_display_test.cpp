@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "host/display/sdl/sdl_display.h"
@@ -284,6 +286,47 @@ TEST_F(SdlDisplayTest, FocusTakenByAnotherWindowArrivesAsFocusLost) {
     m_x->steal_focus();
     std::vector<InputEvent> events = collect(1, {InputKind::FocusLost});
     EXPECT_EQ(describe(events), "FocusLost");
+}
+
+// A program that only ever looks at its queue (PeekMessage in a loop) asks the display for
+// what has arrived with a deadline already passed, and never sleeps in it. A look that finds
+// nothing need not read the connection; what comes afterwards must still reach such a loop,
+// a focus change SDL holds back for a while included.
+TEST_F(SdlDisplayTest, ALoopThatOnlyLooksStillSeesWhatComes) {
+    open(host::Presentation::FullScreen);
+    m_display->set_input_grab(false);
+    drain();
+    struct Case {
+        int row;
+        const char* what;
+        std::function<void()> act;
+        InputKind kind;
+    };
+    const Case cases[] = {
+        {1, "a key", [&] { m_x->tap_key("a"); }, InputKind::KeyDown},
+        {2, "a move", [&] { m_x->move_pointer(100, 120); }, InputKind::MouseMove},
+        {3, "the focus taken", [&] { m_x->steal_focus(); }, InputKind::FocusLost},
+        {4, "a signal", [] { kill(getpid(), SIGTERM); }, InputKind::Quit},
+    };
+    for (const Case& c : cases) {
+        // Looks that find nothing first, as such a loop makes between inputs.
+        drain();
+        for (int i = 0; i < 50; ++i)
+            EXPECT_FALSE(m_display->wait_event(m_display->clock().now_ms()).has_value()) << "row " << c.row;
+        c.act();
+        std::vector<InputEvent> seen;
+        const auto give_up = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < give_up) {
+            if (auto e = m_display->wait_event(m_display->clock().now_ms())) {
+                seen.push_back(*e);
+                if (e->kind == c.kind) break;
+            } else {
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        ASSERT_FALSE(seen.empty()) << "row " << c.row << ": " << c.what << " never reached the looks";
+        EXPECT_EQ(seen.back().kind, c.kind) << "row " << c.row << ": " << c.what << ": " << describe(seen);
+    }
 }
 
 struct NoDisplayCase {

@@ -298,6 +298,7 @@ void SdlDisplay::present(std::span<const Rect> changed) {
         uint64_t pixels = 0;
         for (const Rect& r : changed) pixels += static_cast<uint64_t>(r.area());
         if (pixels <= kCopiedPresent) {
+            m_drained = false;  // a flush that must wait to write reads what has come meanwhile
             for (Output& o : m_outputs)
                 if (o.exposed) put_copies(o, changed);
             m_shared->flush();

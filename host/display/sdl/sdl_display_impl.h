@@ -53,6 +53,7 @@ public:
     void set_input_grab(bool grab) override;
     // FIXME: off X11 (Wayland) there is no bell to ring, and MessageBeep is silent.
     void bell() override {
+        m_drained = false;  // a flush that must wait to write reads what has come meanwhile
         if (!m_outputs.empty()) ring_bell(m_outputs.front().window);
     }
     Clock& clock() override { return m_clock; }
@@ -80,6 +81,9 @@ private:
     // Sleeps until the desktop has something for SDL or `timeout_ms` (-1: no limit) passed;
     // false when the video subsystem is gone.
     bool sleep_for_input(int timeout_ms);
+    // True when a look at the desktop's input at `now_ms` can find nothing new (see
+    // wait_event).
+    bool nothing_arrived(uint64_t now_ms) const;
     std::optional<InputEvent> mouse_event(InputKind kind, Uint32 window_id, int x, int y,
                                           MouseButton button = MouseButton::Left);
     // Holds the desktop for the windows from now on, or gives it back (see set_input_grab).
@@ -120,6 +124,11 @@ private:
     // True while SDL's pump has taken in everything the desktop sent and nothing has talked to
     // the X server since (a reply read can queue events that the socket no longer shows).
     bool m_drained = false;
+    // Until then SDL may still report a focus change it has taken in: some of its versions
+    // hold one back for a while, to see whether another undoes it, and report it from a
+    // later round of the pump. A look pumps until then even when nothing has come.
+    uint64_t m_focus_held_until = 0;
+    static constexpr uint64_t kFocusHeldMs = 500;
     std::vector<SDL_Rect> m_update_rects;
     Point m_cursor;
     // Where the host's screen starts on the desktop (the union of the monitors' bounds).

@@ -17,6 +17,16 @@
 
 namespace host::sdl {
 
+namespace {
+
+// Whether data from the X server waits on either socket (-1: none), unread.
+bool readable(int socket, int other = -1) {
+    pollfd p[2] = {{socket, POLLIN, 0}, {other, POLLIN, 0}};
+    return poll(p, other >= 0 ? 2 : 1, 0) != 0;  // an error too: the pump will see it
+}
+
+}  // namespace
+
 bool SdlDisplay::sleep_for_input(int timeout_ms) {
     if (m_x11_socket < 0) return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0 || SDL_WasInit(SDL_INIT_VIDEO);
     pollfd p[2] = {{m_x11_socket, POLLIN, 0}, {m_lock ? m_lock->socket() : -1, POLLIN, 0}};
@@ -68,6 +78,14 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
             m_drained = false;  // translating may talk to the X server (an expose presents)
             if (auto event = translate(e)) return event;
         }
+        // A look at what has arrived (the deadline has passed), which the loop makes several
+        // times a tick, finds nothing without reading either connection when nothing can wait
+        // unseen: both queues were left empty, nothing has talked to the server since, no quit
+        // signal waits for SDL to turn it into its event, and the sockets have no data.
+        if (!pumped && deadline_ms) {
+            const uint64_t now = m_clock.now_ms();
+            if (*deadline_ms <= now && nothing_arrived(now)) return std::nullopt;
+        }
         // While the desktop is held, its input comes on the lock's connection.
         if (m_lock)
             if (auto event = lock_input()) return event;
@@ -83,9 +101,12 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
             if (timeout < 0 || lock_timeout < timeout) timeout = lock_timeout;
         }
         if (timeout == 0) {
-            // Only a look at what has arrived: one round of the pump, always, so that a loop
-            // that only ever looks still sees its input.
-            if (pumped) return std::nullopt;
+            // Only a look at what has arrived: one round of the pump at most, and none when
+            // nothing can have come since the last (a round costs several reads of the
+            // connection). A wait that sleeps still ends in a round, which also lets SDL finish
+            // what it holds back on a clock of its own (a focus change it waits to see
+            // confirmed).
+            if (pumped || nothing_arrived(now)) return std::nullopt;
         } else if (m_drained) {
             // Nothing can wait unseen in a queue, so sleeping on the connection is safe. An
             // error means the desktop is gone, and sleeping again would spin.
@@ -95,6 +116,12 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
         pumped = true;
         m_drained = true;
     }
+}
+
+bool SdlDisplay::nothing_arrived(uint64_t now_ms) const {
+    if (!m_drained || m_x11_socket < 0 || quit_signal() != 0 || now_ms < m_focus_held_until) return false;
+    if (m_lock && !m_lock->quiet(now_ms)) return false;
+    return !readable(m_x11_socket, m_lock ? m_lock->socket() : -1);
 }
 
 Output* SdlDisplay::output_of(Uint32 window_id) {
@@ -208,6 +235,8 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& e) {
     case SDL_SYSWMEVENT: {
         if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
         XEvent& x = e.syswm.msg->msg.x11.event;
+        // A focus change SDL may hold back for a while (see m_focus_held_until).
+        if (x.type == FocusIn || x.type == FocusOut) m_focus_held_until = m_clock.now_ms() + kFocusHeldMs;
         if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
         bool refused = false;
         const InputEvent event = sdl::x11_key_event(x, m_composer, refused);

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -87,6 +89,7 @@ bool X11Lock::ours(unsigned long window) const {
 }
 
 void X11Lock::grab(uint64_t now_ms) {
+    m_drained = false;
     // Both requests go out before either answer is awaited: one round trip to the server,
     // not two, which is most of what a retry costs. On the root window, which is always
     // viewable, the grabs outlast anything done to our own windows; owner_events off, so all
@@ -122,6 +125,7 @@ void X11Lock::grab(uint64_t now_ms) {
 }
 
 void X11Lock::repair(uint64_t now_ms) {
+    m_drained = false;
     xcb_connection_t* c = XGetXCBConnection(m_x);
     std::vector<xcb_void_cookie_t> cookies;
     const uint32_t above = XCB_STACK_MODE_ABOVE;
@@ -214,6 +218,14 @@ std::optional<InputEvent> X11Lock::input(XEvent& e, xkb::Composer& composer, boo
 std::optional<InputEvent> X11Lock::next_input(uint64_t now_ms, xkb::Composer& composer, bool& refused) {
     refused = false;
     run(now_ms);
+    // The loop asks here several times a tick; when Xlib's queue was left empty, no request
+    // has been answered since and nothing waits on the connection, there is nothing to read,
+    // and XPending would still read to find that.
+    if (m_drained) {
+        pollfd p{ConnectionNumber(m_x), POLLIN, 0};
+        if (poll(&p, 1, 0) == 0) return std::nullopt;
+    }
+    m_drained = false;
     // XPending reads what has arrived without waiting; once it says none, nothing waits unseen
     // in Xlib's queue.
     while (XPending(m_x) > 0) {
@@ -225,12 +237,21 @@ std::optional<InputEvent> X11Lock::next_input(uint64_t now_ms, xkb::Composer& co
         }
         if (auto event = input(e, composer, refused)) return event;
     }
+    m_drained = true;
     return std::nullopt;
 }
 
+bool X11Lock::grab_ready(uint64_t now_ms) const {
+    return m_next_try && now_ms + (retry_interval_ms - retry_early_ms) >= *m_next_try;
+}
+
+bool X11Lock::repair_ready(uint64_t now_ms) const {
+    return repair_due() && (!m_last_repair || now_ms >= *m_last_repair + repair_gap_ms);
+}
+
 void X11Lock::run(uint64_t now_ms) {
-    if (m_next_try && now_ms + (retry_interval_ms - retry_early_ms) >= *m_next_try) grab(now_ms);
-    if (repair_due() && (!m_last_repair || now_ms >= *m_last_repair + repair_gap_ms)) repair(now_ms);
+    if (grab_ready(now_ms)) grab(now_ms);
+    if (repair_ready(now_ms)) repair(now_ms);
 }
 
 std::optional<uint64_t> X11Lock::deadline() const {

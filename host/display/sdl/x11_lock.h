@@ -61,6 +61,10 @@ public:
     void run(uint64_t now_ms);
     // When run() next has work; nullopt when there is none, which is the steady state.
     std::optional<uint64_t> deadline() const;
+    // Whether next_input() can find nothing by `now_ms` unless data waits on the socket:
+    // Xlib's queue was left empty, no request has been answered since (an answer read can
+    // bring events with it), and run() has nothing to do.
+    bool quiet(uint64_t now_ms) const { return m_drained && !work_due(now_ms); }
 
     bool holds_keyboard() const { return m_keyboard; }
 
@@ -70,6 +74,9 @@ private:
     void grab(uint64_t now_ms);
     void repair(uint64_t now_ms);
     bool repair_due() const { return m_raise || m_focus || m_remap; }
+    bool grab_ready(uint64_t now_ms) const;
+    bool repair_ready(uint64_t now_ms) const;
+    bool work_due(uint64_t now_ms) const { return grab_ready(now_ms) || repair_ready(now_ms); }
     // True when the event was news for the lock itself.
     bool handle(const _XEvent& event, uint64_t now_ms);
     std::optional<InputEvent> input(_XEvent& event, xkb::Composer& composer, bool& refused);
@@ -87,6 +94,7 @@ private:
     bool m_focus = false;                // the focus went elsewhere; to be taken back
     bool m_remap = false;                // a window was taken off the screen; to be shown again
     std::optional<uint64_t> m_last_repair;
+    bool m_drained = false;              // Xlib's queue emptied, and no request answered since
 };
 
 }  // namespace host::sdl
