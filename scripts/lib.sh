@@ -12,7 +12,7 @@
 
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev and
+# The Debian 12 packages needed to build and run Vorn. libfreetype-dev, libfontconfig-dev and
 # fonts-liberation2 are for the dialogs' text (Liberation Sans is the face the host draws them
 # in); libx11-dev, libx11-xcb-dev, libxcb1-dev, libxext-dev, libwayland-dev and
 # libxkbcommon-dev for the SDL display's own X11, Wayland and keyboard calls (named here,
@@ -28,7 +28,7 @@ VORN_PACKAGES=(
     ninja-build
     pkg-config
     libsdl2-dev
-    libsdl2-ttf-dev
+    libfreetype-dev
     libfontconfig-dev
     fonts-liberation2
     libx11-dev

@@ -54,44 +54,106 @@ char32_t glyph_code_point(uint8_t ansi) {
     return cp;
 }
 
-int advance_of(const TtfLibrary& t, TTF_Font* ttf, char32_t cp) {
-    int advance = 0;
-    if (t.ttf_glyph_metrics32(ttf, cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) return 0;
-    return advance;
-}
+// 26.6 fixed point, as FreeType measures, rounded up to whole pixels.
+int ceil_pixels(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
+
+// One face of a font file through FreeType, sized in pixels, with glyphs hinted for
+// monochrome as a bitmap font of 3.1 would be, and emboldened when no bold face is installed.
+class Face {
+public:
+    Face(const FreetypeLibrary& t, const FontFile& file, std::string& error) : m_t(t), m_embolden(file.embolden) {
+        if (t.ft_init_freetype(&m_library) != 0) {
+            m_library = nullptr;
+            error = "FreeType could not start";
+            return;
+        }
+        if (const FT_Error e = t.ft_new_face(m_library, file.path.c_str(), file.index, &m_face); e != 0) {
+            m_face = nullptr;
+            error = "cannot open " + file.path + " (FreeType error " + std::to_string(e) + ")";
+        } else if (!FT_IS_SCALABLE(m_face)) {
+            error = file.path + " is not a scalable font";
+        }
+    }
+    // FreeType is needed only while the glyphs are made; ending it then gives its memory back.
+    ~Face() {
+        if (m_face) m_t.ft_done_face(m_face);
+        if (m_library) m_t.ft_done_freetype(m_library);
+    }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    bool usable(const std::string& error) const { return m_face && error.empty(); }
+
+    // The line's height and ascent at `pixels` per em, rounded up.
+    bool set_size(int pixels) {
+        if (m_t.ft_set_char_size(m_face, 0, FT_F26Dot6{pixels} * 64, 0, 0) != 0) return false;
+        const FT_Fixed scale = m_face->size->metrics.y_scale;
+        m_ascent = ceil_pixels(m_t.ft_mulfix(m_face->ascender, scale));
+        m_height = ceil_pixels(m_t.ft_mulfix(m_face->ascender - m_face->descender, scale));
+        return true;
+    }
+    int height() const { return m_height; }
+    int ascent() const { return m_ascent; }
+
+    // Loads the glyph of `cp` (the font's missing-character box when it has none) into the
+    // face's slot; false when the font cannot give it.
+    bool load(char32_t cp) {
+        if (m_t.ft_load_glyph(m_face, m_t.ft_get_char_index(m_face, cp), FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0)
+            return false;
+        FT_GlyphSlot slot = m_face->glyph;
+        if (m_embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            // A 24th of the em, as FreeType's own synthetic bold makes it.
+            const FT_Pos strength = m_t.ft_mulfix(m_face->units_per_EM, m_face->size->metrics.y_scale) / 24;
+            m_t.ft_outline_embolden(&slot->outline, strength);
+            slot->metrics.horiAdvance += strength;
+        }
+        return true;
+    }
+    FT_GlyphSlot slot() const { return m_face->glyph; }
+    int advance() const { return ceil_pixels(m_face->glyph->metrics.horiAdvance); }
+    bool render() { return m_t.ft_render_glyph(m_face->glyph, FT_RENDER_MODE_MONO) == 0; }
+
+private:
+    const FreetypeLibrary& m_t;
+    bool m_embolden;
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+    int m_height = 0;
+    int m_ascent = 0;
+};
+
+int advance_of(Face& face, char32_t cp) { return face.load(cp) ? face.advance() : 0; }
 
 // The dialog manager's X base unit for a font: the width of A..Z a..z over 52, rounded to
 // the nearest integer the way it rounds it.
-int average_letter(const TtfLibrary& t, TTF_Font* ttf) {
+int average_letter(Face& face) {
     int sum = 0;
-    for (char32_t c = 'A'; c <= 'Z'; ++c) sum += advance_of(t, ttf, c) + advance_of(t, ttf, c + ('a' - 'A'));
+    for (char32_t c = 'A'; c <= 'Z'; ++c) sum += advance_of(face, c) + advance_of(face, c + ('a' - 'A'));
     return (sum / 26 + 1) / 2;
 }
 
-// Renders one glyph in solid (1-bit) mode and keeps its ink as a mask. SDL_ttf puts the pen
-// origin of a lone glyph at x = max(0, -minx) of the surface and the top of the font's line
-// at y = max(0, maxy - ascent), so glyphs that reach left of the pen or above the ascent
-// still fit; the mask is placed back relative to the pen and the cell.
-bool rasterise(const TtfLibrary& t, TTF_Font* ttf, char32_t cp, int line_top, Glyph& glyph, std::string& error) {
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+// Renders one glyph in monochrome and keeps its ink as a mask, placed relative to the pen
+// and to the top of the cell, whose line starts `line_top` rows down.
+bool rasterise(Face& face, char32_t cp, int line_top, Glyph& glyph, std::string& error) {
     glyph = {};
-    if (t.ttf_glyph_metrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
-        // A glyph the font cannot give is left blank rather than failing the font.
-        return true;
-    }
-    glyph.advance = advance;
-    SDL_Surface* surface = t.ttf_render_glyph32_solid(ttf, cp, SDL_Color{255, 255, 255, 255});
-    if (!surface) return true;  // nothing to draw, as for a blank
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> holder(surface, SDL_FreeSurface);
-    if (surface->format->BytesPerPixel != 1) {
-        error = "SDL_ttf gave a glyph that is not 8-bit";
+    // A glyph the font cannot give is left blank rather than failing the font.
+    if (!face.load(cp)) return true;
+    glyph.advance = face.advance();
+    if (!face.render()) return true;  // nothing to draw, as for a blank
+    const FT_GlyphSlot slot = face.slot();
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+        error = "FreeType gave a glyph that is not monochrome";
         return false;
     }
-    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+    const int rows = static_cast<int>(bitmap.rows), columns = static_cast<int>(bitmap.width);
+    const auto ink = [&](int x, int y) {
+        return ((bitmap.buffer[static_cast<ptrdiff_t>(y) * bitmap.pitch + x / 8] >> (7 - x % 8)) & 1) != 0;
+    };
     int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
-    for (int y = 0; y < surface->h; ++y) {
-        for (int x = 0; x < surface->w; ++x) {
-            if (!pixels[y * surface->pitch + x]) continue;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            if (!ink(x, y)) continue;
             x0 = std::min(x0, x);
             x1 = std::max(x1, x + 1);
             y0 = std::min(y0, y);
@@ -99,17 +161,13 @@ bool rasterise(const TtfLibrary& t, TTF_Font* ttf, char32_t cp, int line_top, Gl
         }
     }
     if (x0 == INT_MAX) return true;
-    const int origin_x = std::max(0, -minx);
-    const int origin_y = std::max(0, maxy - t.ttf_font_ascent(ttf));
-    glyph.left = x0 - origin_x;
-    glyph.top = y0 - origin_y + line_top;
+    glyph.left = slot->bitmap_left + x0;
+    glyph.top = line_top + face.ascent() - slot->bitmap_top + y0;
     glyph.width = x1 - x0;
     glyph.height = y1 - y0;
     glyph.mask.resize(pixel_count(glyph.width, glyph.height));
     for (int y = 0; y < glyph.height; ++y) {
-        for (int x = 0; x < glyph.width; ++x) {
-            glyph.mask[pixel_offset(x, y, glyph.width)] = pixels[(y0 + y) * surface->pitch + x0 + x] ? 1 : 0;
-        }
+        for (int x = 0; x < glyph.width; ++x) glyph.mask[pixel_offset(x, y, glyph.width)] = ink(x0 + x, y0 + y) ? 1 : 0;
     }
     return true;
 }
@@ -294,37 +352,18 @@ std::optional<FontFile> find_font_file(const FontRequest& request, std::string& 
 
 std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest& request, std::string& error,
                                          int* pixel_size) {
-    const TtfLibrary* lib = ttf_library(error);
+    const FreetypeLibrary* lib = freetype_library(error);
     if (!lib) return nullptr;
-    const TtfLibrary& t = *lib;
-    if (t.ttf_init() != 0) {
-        error = std::string("SDL_ttf could not start: ") + TTF_GetError();
-        return nullptr;
-    }
-    // FreeType is needed only while the glyphs are made; ending it then gives its memory back.
-    struct TtfSession {
-        decltype(&TTF_Quit) quit;
-        ~TtfSession() { quit(); }
-    } session{t.ttf_quit};
-    std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)> ttf(
-        t.ttf_open_font_index(file.path.c_str(), request.cell_height, file.index), t.ttf_close_font);
-    if (!ttf) {
-        error = "cannot open " + file.path + ": " + TTF_GetError();
-        return nullptr;
-    }
-    // Whole-pixel hinting and no kerning, as a bitmap font of 3.1 would measure.
-    t.ttf_set_font_hinting(ttf.get(), TTF_HINTING_MONO);
-    t.ttf_set_font_kerning(ttf.get(), 0);
-    if (file.embolden) t.ttf_set_font_style(ttf.get(), TTF_STYLE_BOLD);
+    Face face(*lib, file, error);
+    if (!face.usable(error)) return nullptr;
 
     int size = request.cell_height;
     for (; size >= 1; --size) {
-        if (t.ttf_set_font_size(ttf.get(), size) != 0) {
-            error = "cannot size " + file.path + ": " + TTF_GetError();
+        if (!face.set_size(size)) {
+            error = "cannot size " + file.path;
             return nullptr;
         }
-        if (t.ttf_font_height(ttf.get()) <= request.cell_height && average_letter(t, ttf.get()) <= request.base_units.width)
-            break;
+        if (face.height() <= request.cell_height && average_letter(face) <= request.base_units.width) break;
     }
     if (size < 1) {
         error = file.path + " has no size that fits a " + std::to_string(request.cell_height) + "-pixel cell";
@@ -334,15 +373,15 @@ std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest
 
     // The line sits in the cell with the spare rows shared out, the odd one above: that puts
     // the baseline where 3.1's fonts have it (11 of 13, 13 of 16).
-    const int line_top = (request.cell_height - t.ttf_font_height(ttf.get()) + 1) / 2;
+    const int line_top = (request.cell_height - face.height() + 1) / 2;
     FontMetrics metrics;
     metrics.height = request.cell_height;
-    metrics.ascent = line_top + t.ttf_font_ascent(ttf.get());
+    metrics.ascent = line_top + face.ascent();
     metrics.base_units = request.base_units;
 
     std::array<Glyph, 256> glyphs;
     for (int ansi = 0; ansi < 256; ++ansi) {
-        if (!rasterise(t, ttf.get(), glyph_code_point(static_cast<uint8_t>(ansi)), line_top, glyphs[static_cast<size_t>(ansi)], error)) {
+        if (!rasterise(face, glyph_code_point(static_cast<uint8_t>(ansi)), line_top, glyphs[static_cast<size_t>(ansi)], error)) {
             return nullptr;
         }
     }

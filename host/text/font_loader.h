@@ -1,6 +1,7 @@
-// How a font request becomes a MaskFont: the fixed sizes a request stands for, the file
-// fontconfig picks for it, and rasterising that file once with SDL_ttf. font_for() and
-// system_font() put these together and keep the results.
+// How a font request becomes a MaskFont: the fixed sizes a request stands for, the file that
+// holds its face (from the known folders, or as fontconfig picks it), and rasterising that
+// file once with FreeType. font_for() and system_font() put these together and keep the
+// results.
 #pragma once
 
 #include <memory>

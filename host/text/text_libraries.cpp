@@ -10,8 +10,8 @@ namespace host::text {
 namespace {
 
 // The libraries' run-time names, the ones the packages that the host's set-up installs
-// (libsdl2-ttf-2.0-0, libfontconfig1) provide.
-constexpr const char* kTtfLibrary = "libSDL2_ttf-2.0.so.0";
+// (libfreetype6, libfontconfig1) provide.
+constexpr const char* kFreetypeLibrary = "libfreetype.so.6";
 constexpr const char* kFontconfigLibrary = "libfontconfig.so.1";
 
 // Kept open for the rest of the run.
@@ -36,24 +36,22 @@ struct Loaded {
     std::string error;
 };
 
-Loaded<TtfLibrary> load_ttf() {
-    Loaded<TtfLibrary> l;
+Loaded<FreetypeLibrary> load_freetype() {
+    Loaded<FreetypeLibrary> l;
     std::string& e = l.error;
-    void* ttf = open_library(kTtfLibrary, e);
-    if (!ttf) return l;
-    auto c = std::make_unique<TtfLibrary>();
-    find(ttf, kTtfLibrary, "TTF_Init", c->ttf_init, e);
-    find(ttf, kTtfLibrary, "TTF_Quit", c->ttf_quit, e);
-    find(ttf, kTtfLibrary, "TTF_OpenFontIndex", c->ttf_open_font_index, e);
-    find(ttf, kTtfLibrary, "TTF_CloseFont", c->ttf_close_font, e);
-    find(ttf, kTtfLibrary, "TTF_SetFontHinting", c->ttf_set_font_hinting, e);
-    find(ttf, kTtfLibrary, "TTF_SetFontKerning", c->ttf_set_font_kerning, e);
-    find(ttf, kTtfLibrary, "TTF_SetFontStyle", c->ttf_set_font_style, e);
-    find(ttf, kTtfLibrary, "TTF_SetFontSize", c->ttf_set_font_size, e);
-    find(ttf, kTtfLibrary, "TTF_FontHeight", c->ttf_font_height, e);
-    find(ttf, kTtfLibrary, "TTF_FontAscent", c->ttf_font_ascent, e);
-    find(ttf, kTtfLibrary, "TTF_GlyphMetrics32", c->ttf_glyph_metrics32, e);
-    find(ttf, kTtfLibrary, "TTF_RenderGlyph32_Solid", c->ttf_render_glyph32_solid, e);
+    void* ft = open_library(kFreetypeLibrary, e);
+    if (!ft) return l;
+    auto c = std::make_unique<FreetypeLibrary>();
+    find(ft, kFreetypeLibrary, "FT_Init_FreeType", c->ft_init_freetype, e);
+    find(ft, kFreetypeLibrary, "FT_Done_FreeType", c->ft_done_freetype, e);
+    find(ft, kFreetypeLibrary, "FT_New_Face", c->ft_new_face, e);
+    find(ft, kFreetypeLibrary, "FT_Done_Face", c->ft_done_face, e);
+    find(ft, kFreetypeLibrary, "FT_Set_Char_Size", c->ft_set_char_size, e);
+    find(ft, kFreetypeLibrary, "FT_Get_Char_Index", c->ft_get_char_index, e);
+    find(ft, kFreetypeLibrary, "FT_Load_Glyph", c->ft_load_glyph, e);
+    find(ft, kFreetypeLibrary, "FT_Render_Glyph", c->ft_render_glyph, e);
+    find(ft, kFreetypeLibrary, "FT_MulFix", c->ft_mulfix, e);
+    find(ft, kFreetypeLibrary, "FT_Outline_Embolden", c->ft_outline_embolden, e);
     if (e.empty()) l.calls = std::move(c);
     return l;
 }
@@ -90,8 +88,8 @@ const Calls* ready(const Loaded<Calls>& loaded, std::string& error) {
 
 }  // namespace
 
-const TtfLibrary* ttf_library(std::string& error) {
-    static const Loaded<TtfLibrary> loaded = load_ttf();
+const FreetypeLibrary* freetype_library(std::string& error) {
+    static const Loaded<FreetypeLibrary> loaded = load_freetype();
     return ready(loaded, error);
 }
 

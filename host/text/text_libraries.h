@@ -1,33 +1,33 @@
-// SDL_ttf and fontconfig, loaded when the first font is asked for rather than when the
-// program starts: a saver that never shows a dialog never draws a letter, and the dozen
-// libraries behind them (FreeType, HarfBuzz, GLib and theirs) cost start-up time and memory.
-// The calls the font loader makes are pointers filled from the libraries found then. Each is
-// loaded when its first call is needed: fontconfig to find a font's file, SDL_ttf to make its
-// glyphs, so that fontconfig's lists of fonts are given back before SDL_ttf's libraries come.
-// Both stay for the rest of the run: neither can be unloaded without leaving behind what it
-// allocated for itself.
+// FreeType and fontconfig, loaded when the first font is asked for rather than when the
+// program starts: a saver that never shows a dialog never draws a letter, and the libraries
+// behind them (libpng, zlib, brotli, expat) cost start-up time and memory. The calls the font
+// loader makes are pointers filled from the libraries found then. Each is loaded when its
+// first call is needed: fontconfig to find a font's file (only when the host's faces are not
+// in their known folders), FreeType to make its glyphs, so that fontconfig's lists of fonts
+// are given back before the glyphs are made. Both stay for the rest of the run: neither can be
+// unloaded without leaving behind what it allocated for itself.
 #pragma once
 
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <string>
 
 namespace host::text {
 
-struct TtfLibrary {
-    decltype(&TTF_Init) ttf_init;
-    decltype(&TTF_Quit) ttf_quit;
-    decltype(&TTF_OpenFontIndex) ttf_open_font_index;
-    decltype(&TTF_CloseFont) ttf_close_font;
-    decltype(&TTF_SetFontHinting) ttf_set_font_hinting;
-    decltype(&TTF_SetFontKerning) ttf_set_font_kerning;
-    decltype(&TTF_SetFontStyle) ttf_set_font_style;
-    decltype(&TTF_SetFontSize) ttf_set_font_size;
-    decltype(&TTF_FontHeight) ttf_font_height;
-    decltype(&TTF_FontAscent) ttf_font_ascent;
-    decltype(&TTF_GlyphMetrics32) ttf_glyph_metrics32;
-    decltype(&TTF_RenderGlyph32_Solid) ttf_render_glyph32_solid;
+struct FreetypeLibrary {
+    decltype(&FT_Init_FreeType) ft_init_freetype;
+    decltype(&FT_Done_FreeType) ft_done_freetype;
+    decltype(&FT_New_Face) ft_new_face;
+    decltype(&FT_Done_Face) ft_done_face;
+    decltype(&FT_Set_Char_Size) ft_set_char_size;
+    decltype(&FT_Get_Char_Index) ft_get_char_index;
+    decltype(&FT_Load_Glyph) ft_load_glyph;
+    decltype(&FT_Render_Glyph) ft_render_glyph;
+    decltype(&FT_MulFix) ft_mulfix;
+    decltype(&FT_Outline_Embolden) ft_outline_embolden;
 };
 
 struct FontconfigLibrary {
@@ -49,7 +49,7 @@ struct FontconfigLibrary {
 
 // A library, loaded on the first call; nullptr with a reason for people when it or one of its
 // calls cannot be found (then on every call).
-const TtfLibrary* ttf_library(std::string& error);
+const FreetypeLibrary* freetype_library(std::string& error);
 const FontconfigLibrary* fontconfig_library(std::string& error);
 
 }  // namespace host::text

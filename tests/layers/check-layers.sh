@@ -105,7 +105,7 @@ declare -A layer_uses=(
 )
 
 program_re='^(startup|saver|config|resources)/'
-sdl_allowed_re='^(host/display/sdl|host/text|tests/e2e|bench)/'
+sdl_allowed_re='^(host/display/sdl|tests/e2e|bench)/'
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*(.*)$'
 quoted_re='^"([^"]+)"'
 angled_re='^<([^>]+)>'
@@ -207,7 +207,7 @@ check_include() {
     fi
 
     if [[ "$kind" != macro && "$name" =~ $sdl_re && ! "$file" =~ $sdl_allowed_re ]]; then
-        fault "$file" "$line" "SDL is included only in host/display/sdl/ and host/text/" "$text"
+        fault "$file" "$line" "SDL is included only in host/display/sdl/" "$text"
         return
     fi
     if [[ "$kind" != macro && "$name" =~ $wayland_re && ! "$file" =~ $wayland_allowed_re ]]; then

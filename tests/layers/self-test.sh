@@ -85,6 +85,8 @@ cases=(
     '67|host/idle/a.cpp|#include <SDL.h>|fault'
     '68|host/idle/a.cpp|#include "host/user/window.h"|fault'
     '69|host/idle/a.cpp|#include "saver/saver.h"|fault'
+    '70|host/text/a.cpp|#include <SDL_ttf.h>|fault'
+    '71|host/text/a.cpp|#include <ft2build.h>|ok'
 )
 
 failures=0

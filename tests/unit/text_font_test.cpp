@@ -213,6 +213,34 @@ TEST(TextFont, AFileThatCannotBeOpenedGivesNoFont) {
     EXPECT_NE(error.find("vorn-no-such-font.ttf"), std::string::npos) << error;
 }
 
+TEST(TextFont, ARegularFaceMadeBoldHasMoreInkAndWiderLetters) {
+    // A machine with only a regular face draws the bold system font by emboldening it.
+    std::string error;
+    const FontRequest request = font_request("", 0);
+    const std::optional<FontFile> file = find_font_file(font_request("MS Sans Serif", 8), error);
+    ASSERT_TRUE(file) << error;
+    FontFile bold = *file;
+    bold.embolden = true;
+    const std::unique_ptr<MaskFont> plain = load_font_file(*file, request, error);
+    const std::unique_ptr<MaskFont> made = load_font_file(bold, request, error);
+    ASSERT_TRUE(plain && made) << error;
+    int plain_ink = 0, made_ink = 0, plain_width = 0, made_width = 0;
+    for (const char* c = kLetters; *c; ++c) {
+        const uint8_t ansi = static_cast<uint8_t>(*c);
+        for (const MaskFont* font : {plain.get(), made.get()}) {
+            const host::Mask m = font->glyph(ansi).mask;
+            int& ink = font == plain.get() ? plain_ink : made_ink;
+            for (int y = 0; y < m.height; ++y)
+                for (int x = 0; x < m.width; ++x) ink += m.bits[y * m.stride + x] != 0;
+        }
+        plain_width += plain->char_width(ansi);
+        made_width += made->char_width(ansi);
+    }
+    EXPECT_GT(made_ink, plain_ink + plain_ink / 10);
+    EXPECT_GE(made_width, plain_width);
+    EXPECT_EQ(made->metrics().base_units, plain->metrics().base_units) << "the sizes stay those of the request";
+}
+
 // Runs `fn` with fontconfig set up from `conf_text` alone, and gives what it said on stderr.
 template <class Fn>
 std::string with_fontconfig(const std::string& conf_text, Fn fn) {
