@@ -30,14 +30,6 @@
 #ifndef VORN_IDLE_VERSION
 #define VORN_IDLE_VERSION "0"
 #endif
-#ifndef VORN_IDLE_MODULE
-#error "VORN_IDLE_MODULE must name the module whose Windows directory the service reads"
-#endif
-
-// The host names the Windows directory after the running module; the build says which
-// module's desktop this service serves, so that it reads the files that module's programs
-// read. It runs no program of that module itself.
-extern const MODULEDEF16 ModuleDefinition = {VORN_IDLE_MODULE, "vorn-idle", 0, 0, 0, 0, 0, nullptr, nullptr};
 
 namespace host::idle {
 
