@@ -214,3 +214,15 @@ TEST_F(ModuleFiles, TheToolPrintsTheIdentityAndListsTheSaver) {
 }
 
 }  // namespace
+
+TEST(ModuleDescription, IsReadFromTheFileWithoutRunningIt) {
+    char text[64] = "x";
+    EXPECT_EQ(GetModuleDescription(VORN_EXE, text, sizeof text), 14);
+    EXPECT_STREQ(text, "SCRNSAVE: Vorn");
+    EXPECT_EQ(GetModuleDescription(VORN_EXE, text, 9), 8) << "cut to the buffer";
+    EXPECT_STREQ(text, "SCRNSAVE");
+    for (const char* other : {"/bin/true", "/etc/passwd", "/nowhere", "/tmp", ""}) {
+        EXPECT_EQ(GetModuleDescription(other, text, sizeof text), 0) << other;
+        EXPECT_STREQ(text, "") << other;
+    }
+}
