@@ -58,6 +58,16 @@ void ReadSaverSettings(SAVERSETTINGS FAR* lpSettings)
         lpSettings->nDelay = DEFAULT_DELAY;
 
     GetPrivateProfileString(szBoot, szSaverExe, "", szValue, sizeof szValue, szSystemIni);
+    /* A saver named without a folder is one of the Windows directory's, as .SCR files were. */
+    if (szValue[0] != '\0' && szValue[0] != '/') {
+        char szFolder[SAVER_PATH_LEN], szName[SAVER_PATH_LEN];
+        UINT n = GetWindowsDirectory(szFolder, sizeof szFolder);
+        lstrcpy(szName, szValue);
+        if (n > 0 && n < sizeof szFolder && n + 1 + (UINT)lstrlen(szName) < sizeof szValue)
+            std::snprintf(szValue, sizeof szValue, "%s/%s", szFolder, szName);
+        else
+            szValue[0] = '\0';
+    }
     if (szValue[0] != '\0' && IsSaverFile(szValue))
         lstrcpy(lpSettings->szPath, szValue);
     else {

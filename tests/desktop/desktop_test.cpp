@@ -155,6 +155,7 @@ TEST(Desktop, OpensAtSafeValuesWhereTheStoredOnesCannotBeUsedAndCancelLeavesTheF
         {"a negative delay", "1", "-60", "testpat", "Test Pattern", "2"},
         {"a saver that is gone", "1", "600", "/nowhere/saver", "(None)", "10"},
         {"a file that is no saver", "1", "600", "/bin/true", "(None)", "10"},
+        {"a saver named without a folder, in the Windows directory", "1", "600", "vorn", "Vorn", "10"},
     };
     for (const Row& row : rows) {
         test::expect_in_child(row.what, [&row] {
