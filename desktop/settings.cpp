@@ -63,9 +63,11 @@ void ReadSaverSettings(SAVERSETTINGS FAR* lpSettings)
         char szFolder[SAVER_PATH_LEN], szName[SAVER_PATH_LEN];
         UINT n = GetWindowsDirectory(szFolder, sizeof szFolder);
         lstrcpy(szName, szValue);
-        if (n > 0 && n < sizeof szFolder && n + 1 + (UINT)lstrlen(szName) < sizeof szValue)
-            std::snprintf(szValue, sizeof szValue, "%s/%s", szFolder, szName);
-        else
+        if (n > 0 && n < sizeof szFolder && n + 1 + std::strlen(szName) < sizeof szValue) {
+            std::memcpy(szValue, szFolder, n);
+            szValue[n] = '/';
+            lstrcpy(szValue + n + 1, szName);
+        } else
             szValue[0] = '\0';
     }
     if (szValue[0] != '\0' && IsSaverFile(szValue))
