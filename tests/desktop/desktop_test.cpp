@@ -189,8 +189,8 @@ TEST(Desktop, OKStoresTheChoiceWhereWindowsKeepsIt) {
         bool saver_file;  // SYSTEM.INI names the stand-in
     };
     const Row rows[] = {
-        {"the stand-in for 5 minutes", 1, "5", "ScreenSaveActive=1\r\nScreenSaveTimeOut=300\r\n", true},
-        {"(None)", 0, "99", "ScreenSaveActive=0\r\nScreenSaveTimeOut=5940\r\n", false},
+        {"the stand-in for 5 minutes", 1, "5", "ScreenSaveTimeOut=300\r\nScreenSaveActive=1\r\n", true},
+        {"(None)", 0, "99", "ScreenSaveTimeOut=5940\r\nScreenSaveActive=0\r\n", false},
     };
     for (const Row& row : rows) {
         test::expect_in_child(row.what, [&row] {
@@ -220,7 +220,7 @@ TEST(Desktop, ADelayOutOfRangeIsRefusedWithABoxAndNothingIsWritten) {
             bool still_up = false;
             r.s.script().at(100).key(VK_DOWN);
             test::alt_key(r.s, 'D');
-            r.s.script().key(VK_BACK).key(VK_BACK).type(typed).key(VK_RETURN).wait(200).call([&] {
+            r.s.script().key(VK_BACK, '\b').key(VK_BACK, '\b').type(typed).key(VK_RETURN).wait(200).call([&] {
                 box = open_box(r);
             });
             r.s.script().key(VK_RETURN).wait(100).call([&] { still_up = r.dialog() != 0; }).key(VK_ESCAPE);

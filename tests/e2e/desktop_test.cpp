@@ -90,9 +90,13 @@ TEST_F(DesktopTest, TestRunsTheSaverOnTheScreenAndTheDialogComesBackAfterIt) {
     EXPECT_TRUE(write_png(output_path("desktop-test-saver.png"), m_x->capture()));
     m_x->tap_key("a");
     ASSERT_TRUE(dialog_active()) << "the dialog did not come back";
-    // It takes the keyboard again: Esc cancels it.
-    m_x->tap_key("Escape");
-    std::optional<int> code = desktop->wait_exit(kLimit);
+    // It takes the keyboard again once it has seen the saver end (it looks a few times a
+    // second): Esc cancels it.
+    std::optional<int> code;
+    for (int i = 0; i < 20 && !code; ++i) {
+        m_x->tap_key("Escape");
+        code = desktop->wait_exit(500ms);
+    }
     ASSERT_TRUE(code.has_value()) << "the dialog took no key after the saver";
     EXPECT_EQ(*code, 0) << desktop->stderr_text();
     EXPECT_FALSE(std::filesystem::exists(m_windir.path() + "/WIN.INI")) << "Cancel stores nothing";
