@@ -13,6 +13,9 @@
 #include "tests/e2e/x_client.h"
 #include "tests/e2e/xvfb.h"
 
+#ifndef VORN_IDLE_EXE
+#error "VORN_IDLE_EXE must name the built idle service"
+#endif
 #ifndef VORN_DESKTOP_EXE
 #error "VORN_DESKTOP_EXE must name the built desktop settings"
 #endif
@@ -100,6 +103,42 @@ TEST_F(DesktopTest, TestRunsTheSaverOnTheScreenAndTheDialogComesBackAfterIt) {
     ASSERT_TRUE(code.has_value()) << "the dialog took no key after the saver";
     EXPECT_EQ(*code, 0) << desktop->stderr_text();
     EXPECT_FALSE(std::filesystem::exists(m_windir.path() + "/WIN.INI")) << "Cancel stores nothing";
+}
+
+// The desktop settings and the idle service share the Windows directory: the service picks
+// up the choice as OK stores it, and its launch (here at once, by the X server's screen
+// saver, `xset s activate`) starts the saver chosen.
+TEST_F(DesktopTest, TheIdleServiceStartsTheSaverChosenThere) {
+    std::string error;
+    Environment env = saver_environment(*m_xvfb, m_windir.path());
+    env.erase("DBUS_SESSION_BUS_ADDRESS");
+    env.erase("XDG_RUNTIME_DIR");
+    auto service = ChildProcess::spawn(VORN_IDLE_EXE, {"--verbose"}, env, m_windir.path() + "/idle-stderr", error);
+    ASSERT_TRUE(service) << error;
+    ASSERT_TRUE(wait_until([&] { return service->stderr_text().find("switched off") != std::string::npos; }, kLimit))
+        << service->stderr_text();
+
+    m_x->move_pointer(5, 5);
+    auto desktop = start();
+    ASSERT_TRUE(desktop);
+    ASSERT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
+    m_x->tap_key("Down");
+    m_x->tap_key("Return");
+    ASSERT_TRUE(desktop->wait_exit(kLimit).has_value());
+    ASSERT_TRUE(wait_until([&] {
+        return service->stderr_text().find("new settings: " + std::string(VORN_EXE) + " after 120") != std::string::npos;
+    }, kLimit)) << service->stderr_text();
+
+    auto xset = ChildProcess::spawn(find_program("xset"), {"s", "activate"}, env, m_windir.path() + "/xset-stderr", error);
+    ASSERT_TRUE(xset) << error;
+    EXPECT_EQ(xset->wait_exit(kLimit), 0);
+    ASSERT_TRUE(wait_until([&] {
+        Image shot = m_x->capture();
+        return shot.at(5, 2) == 0 && shot.at(5, shot.height - 4) != kWhite && shot.at(5, shot.height - 4) != 0;
+    }, kLimit)) << "no saver on the screen; vorn-idle said: " << service->stderr_text();
+    m_x->tap_key("a");
+    EXPECT_TRUE(wait_until([&] { return service->stderr_text().find("the saver ended") != std::string::npos; }, kLimit))
+        << service->stderr_text();
 }
 
 }  // namespace
