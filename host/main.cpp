@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         const std::string text = option == host::EntryOption::Help
                                      ? host::usage_text(*program, run_as, host::windows_directory().string())
                                      : host::version_text(*program, run_as);
-        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
             host::report("cannot write to standard output");
             return 1;
         }

@@ -64,6 +64,14 @@ constexpr const char* kUsage =
     "  -h, --help     show this and end\n"
     "      --version  show the version and end\n";
 
+// The exit code after printing on standard output: 1, with a line that says so, when the
+// text could not be written.
+int written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    complain("cannot write to standard output");
+    return 1;
+}
+
 // The names of the files whose change means new settings.
 bool is_settings_file(std::string_view name) {
     return ansi_compare_nocase(name, "WIN.INI") == 0 || ansi_compare_nocase(name, "SYSTEM.INI") == 0;
@@ -223,10 +231,10 @@ int run(int argc, char** argv) {
             g_verbose = true;
         } else if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
-            return 0;
+            return written();
         } else if (arg == "--version") {
             std::printf("vorn-idle %s\n", VORN_IDLE_VERSION);
-            return 0;
+            return written();
         } else {
             std::fprintf(stderr, "vorn-idle: unknown argument \"%s\" (vorn-idle --help lists them)\n", argv[i]);
             return 2;

@@ -148,6 +148,14 @@ constexpr const char* kUsage =
     "  -h, --help  show this and end\n"
     "  --version   show the version and end\n";
 
+// The exit code `code`, or 1 with a line that says so when standard output could not be
+// written.
+int written(int code) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    std::fprintf(stderr, "%s: cannot write to standard output\n", g_tool.c_str());
+    return 1;
+}
+
 // A call it cannot make sense of: one line that says so, and exit code 2.
 int wrong_use(const std::string& why) {
     std::fprintf(stderr, "%s: %s (%s --help shows how to call it)\n", g_tool.c_str(), why.c_str(), g_tool.c_str());
@@ -165,11 +173,11 @@ int main(int argc, char** argv) {
     const std::string first = argv[1];
     if (first == "--help" || first == "-h") {
         std::printf(kUsage, g_tool.c_str(), g_tool.c_str());
-        return 0;
+        return written(0);
     }
     if (first == "--version") {
         std::printf("%s %s\n", g_tool.c_str(), VORN_VERSION);
-        return 0;
+        return written(0);
     }
     if (first == "--savers") {
         if (argc != 3) return wrong_use("--savers takes one folder");
@@ -180,12 +188,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const host::ScreenSaverEntry& s : savers) std::printf("%s\t%s\n", utf8(s.name).c_str(), s.file.c_str());
-        return 0;
+        return written(0);
     }
     bool all_read = true;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) std::printf("\n");
         all_read = print_module(argv[i]) && all_read;
     }
-    return all_read ? 0 : 1;
+    return written(all_read ? 0 : 1);
 }

@@ -35,8 +35,8 @@ for program in "${pending[@]}"; do
     [[ ! -e "$prefix/bin/$program" ]] || fail "$program is installed now: take it off the pending list"
 done
 
-# The installed programs, each on the PATH of a user whose home is empty, and far from the
-# source tree.
+# The installed programs, each on the PATH of a user whose home is empty, with no display, and
+# far from the source tree.
 home="$work/home"
 mkdir -p "$home"
 # The sanitizers' settings of a sanitizer build go along.
@@ -61,6 +61,19 @@ for program in "${programs[@]}"; do
     [[ -s "$work/stderr" ]] && fail "$program --version wrote to standard error: $(cat "$work/stderr")"
     [[ "$version" =~ ^"$program "[0-9]+(\.[0-9]+)+($'\n'|$) ]] || fail "$program --version gives no version: $version"
     [[ -e "$prefix/share/man/man1/$program.1" ]] || fail "$program has no manual page"
+    # Given nothing it can do (here no display, for vorn-module no file), or a full standard
+    # output, it ends and says why on one line.
+    if run "$program" >/dev/null 2>"$work/stderr"; then
+        fail "$program, with no display, did not fail"
+    fi
+    [[ "$(wc -l <"$work/stderr")" == 1 ]] || fail "$program, with no display, says why not in one line: $(cat "$work/stderr")"
+    if [[ -c /dev/full ]]; then
+        if run "$program" --version >/dev/full 2>"$work/stderr"; then
+            fail "$program --version into a full standard output did not fail"
+        fi
+        [[ "$(cat "$work/stderr")" == "$program: cannot write to standard output" ]] ||
+            fail "$program --version into a full standard output: $(cat "$work/stderr")"
+    fi
 done
 # The installed saver's help is its module's and its Windows directory is the user's.
 help="$(run vorn --help)"
