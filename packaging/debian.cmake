@@ -35,5 +35,6 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xautolock, swayidle")
 # The autostart entry is a configuration file: a change made to it survives an upgrade.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/compress-manual-pages.cmake)
 
 include(CPack)

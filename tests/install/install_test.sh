@@ -117,12 +117,14 @@ grep -qx "Name=Screen Saver" "$prefix/share/applications/vorn-desktop.desktop" |
 grep -qx "Categories=Settings;DesktopSettings;" "$prefix/share/applications/vorn-desktop.desktop" ||
     fail "the settings entry is not among the desktop settings"
 
-# The package: what the prefix holds, under /usr, with the autostart entry under /etc.
+# The package: what the prefix holds, under /usr, with the autostart entry under /etc and the
+# manual pages compressed.
 cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
 deb="$(find "$work/deb" -maxdepth 1 -name 'vorn_*.deb')"
 [[ -f "$deb" ]] || fail "cpack made no vorn_*.deb: $(ls "$work/deb")"
-wanted="$(cd "$prefix" && find . ! -type d | sed 's|^\./etc/|/etc/|; s|^\./|/usr/|' | sort)"
+wanted="$(cd "$prefix" && find . ! -type d | sed 's|^\./etc/|/etc/|; s|^\./|/usr/|; s|^/usr/share/man/.*\.[1-9]$|&.gz|' |
+    sort)"
 listing="$(dpkg-deb -c "$deb")"
 packaged="$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sed 's|^\./|/|' | sort)"
 [[ "$packaged" == "$wanted" ]] || fail "the package holds other files than the prefix: $(diff <(echo "$wanted") <(echo "$packaged"))"
@@ -145,6 +147,10 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 version="$(run "$root/usr/bin/vorn" --version)" || fail "the packaged vorn does not run"
 [[ "$version" == "$(run vorn --version)" ]] || fail "the packaged vorn is another: $version"
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+    text="$(MANWIDTH=80 man -l "$page" 2>/dev/null)"
+    grep -q SYNOPSIS <<<"$text" || fail "the packaged $(basename "$page") renders no synopsis"
+done
 savers="$(run "$root/usr/bin/vorn-module" --savers "$root/usr/lib/win16/system")"
 [[ "$savers" == "Vorn	$root/usr/lib/win16/system/vorn" ]] || fail "the savers of the packaged system directory: $savers"
 echo "install test: passed"
