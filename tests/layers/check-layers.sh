@@ -65,8 +65,8 @@ done
 #              (runtime.*: the task USER runs, whose windows, queue and GDI it reaches) and
 #              the far pointers it keeps
 #   tools      the module tools of the build
-#   main       the process entry, which reads its command line (framework_request.*) and
-#              puts the host together
+#   main       the process entry, which reads its command line (framework_request.*),
+#              answers --help and --version (entry_options.*) and puts the host together
 #   idle       vorn-idle, the idle-time launch of the screen saver: a service of its own
 #              that reads the desktop's settings through KERNEL's profiles
 host_layers=(
@@ -84,7 +84,7 @@ host_layers=(
     'host/display/|display'
     'host/user/|user' 'host/runtime.|user' 'host/farptr.|user'
     'host/tools/|tools'
-    'host/main.cpp|main' 'host/framework_request.|main'
+    'host/main.cpp|main' 'host/framework_request.|main' 'host/entry_options.|main'
     'host/idle/|idle'
 )
 # What each layer stands on: the layers it may include besides its own.

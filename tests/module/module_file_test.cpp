@@ -211,6 +211,13 @@ TEST_F(ModuleFiles, TheToolPrintsTheIdentityAndListsTheSaver) {
     EXPECT_EQ(foreign.code, 1);
     EXPECT_EQ(foreign.out, "");
     EXPECT_EQ(run_tool({}).code, 2);
+
+    const ToolRun help = run_tool({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("Usage: vorn-module FILE...\n", 0), 0u) << help.out;
+    const ToolRun version = run_tool({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "vorn-module " VORN_VERSION "\n");
 }
 
 }  // namespace
