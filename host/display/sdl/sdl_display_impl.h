@@ -51,6 +51,7 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
     void set_input_grab(bool grab) override;
+    void take_focus() override;
     // FIXME: off X11 (Wayland) there is no bell to ring, and MessageBeep is silent.
     void bell() override {
         m_drained = false;  // a flush that must wait to write reads what has come meanwhile
