@@ -84,7 +84,7 @@ private:
     bool sleep_for_input(int timeout_ms);
     // True when a look at the desktop's input at `now_ms` can find nothing new (see
     // wait_event).
-    bool nothing_arrived(uint64_t now_ms) const;
+    bool nothing_arrived(uint64_t now_ms);
     std::optional<InputEvent> mouse_event(InputKind kind, Uint32 window_id, int x, int y,
                                           MouseButton button = MouseButton::Left);
     // Holds the desktop for the windows from now on, or gives it back (see set_input_grab).
@@ -130,6 +130,8 @@ private:
     // later round of the pump. A look pumps until then even when nothing has come.
     uint64_t m_focus_held_until = 0;
     static constexpr uint64_t kFocusHeldMs = 500;
+    // The millisecond in which a look last found both sockets without data.
+    std::optional<uint64_t> m_quiet_at;
     std::vector<SDL_Rect> m_update_rects;
     Point m_cursor;
     // Where the host's screen starts on the desktop (the union of the monitors' bounds).

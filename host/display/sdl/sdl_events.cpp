@@ -118,10 +118,17 @@ std::optional<InputEvent> SdlDisplay::wait_event(std::optional<uint64_t> deadlin
     }
 }
 
-bool SdlDisplay::nothing_arrived(uint64_t now_ms) const {
+bool SdlDisplay::nothing_arrived(uint64_t now_ms) {
     if (!m_drained || m_x11_socket < 0 || quit_signal() != 0 || now_ms < m_focus_held_until) return false;
     if (m_lock && !m_lock->quiet(now_ms)) return false;
-    return !readable(m_x11_socket, m_lock ? m_lock->socket() : -1);
+    // A loop makes its looks in bursts (a dialog's loop three within a few microseconds of
+    // one another after each tick); the sockets are asked once in a millisecond. What comes
+    // in that millisecond after they were asked is found by the next wait, which sleeps on
+    // both sockets, or by the next look in a later millisecond.
+    if (m_quiet_at == now_ms) return true;
+    if (readable(m_x11_socket, m_lock ? m_lock->socket() : -1)) return false;
+    m_quiet_at = now_ms;
+    return true;
 }
 
 Output* SdlDisplay::output_of(Uint32 window_id) {
