@@ -261,4 +261,81 @@ TEST_F(ListBoxMessages, WithoutIntegralHeightOrScrollBar) {
     EXPECT_EQ(SendMessage(list, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
+TEST_F(ListBoxMessages, TheSelectionIsToldOnlyWithLbsNotifyAndTheFocusAlways) {
+    struct Row {
+        const char* name;
+        DWORD style;
+        std::vector<WORD> codes;
+    };
+    const Row rows[] = {
+        {"LBS_NOTIFY", LBS_NOTIFY, {LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE, LBN_KILLFOCUS}},
+        {"without it", 0, {LBN_SETFOCUS, LBN_KILLFOCUS}},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        ++n;
+        codes.clear();
+        HWND list = make(r.style | WS_BORDER, 3);
+        for (const char* t : {"one", "two", "three"}) send(list, LB_ADDSTRING, 0, t);
+        SetFocus(list);
+        SendMessage(list, WM_KEYDOWN, VK_DOWN, 0);
+        SendMessage(list, WM_CHAR, 't', 0);
+        SendMessage(list, WM_KEYDOWN, VK_HOME, 0);
+        SendMessage(list, WM_KEYDOWN, VK_END, 0);
+        SetFocus(parent);
+        // one, two, three: Down picks "one", 't' "two", Home "one" again, End "three".
+        EXPECT_EQ(send(list, LB_GETCURSEL, 0), 2) << "row " << n << ": " << r.name;
+        EXPECT_EQ(codes, r.codes) << "row " << n << ": " << r.name;
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListBoxMessages, AComboBoxSortsIntoItsListAndTakesItAlong) {
+    const int windows = runtime.accounting().windows;
+    HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, 10, 10, 120, 100,
+                              parent, static_cast<HMENU>(31), 0, 0);
+    ASSERT_NE(combo, 0);
+    EXPECT_EQ(runtime.accounting().windows, windows + 3) << "the combo box, its hidden list and the list's scroll bar";
+    EXPECT_EQ(SendMessage(combo, CB_ADDSTRING, 0, FARPTR("pear")), 0);
+    EXPECT_EQ(SendMessage(combo, CB_ADDSTRING, 0, FARPTR("Apple")), 0);
+    EXPECT_EQ(SendMessage(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), FARPTR("aaa")), 2) << "inserting never sorts";
+    char text[16] = {};
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 1, FARPTR(text)), 4);
+    EXPECT_STREQ(text, "pear");
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 5, FARPTR(text)), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR) << "nothing chosen at first";
+    EXPECT_EQ(SendMessage(combo, WM_GETTEXTLENGTH, 0, 0), 0);
+    EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(SendMessage(combo, WM_GETTEXTLENGTH, 0, 0), 4);
+    EXPECT_EQ(SendMessage(combo, CB_DELETESTRING, 1, 0), 2) << "the number left";
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR) << "the chosen item went";
+    EXPECT_EQ(SendMessage(combo, WM_GETTEXTLENGTH, 0, 0), 0) << "and its text with it";
+    EXPECT_EQ(SendMessage(combo, CB_SETITEMDATA, 0, 77), CB_OKAY);
+    EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 0, 0), 77);
+    EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 4, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(combo, CB_RESETCONTENT, 0, 0), CB_OKAY);
+    EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    RECT rc;
+    GetWindowRect(combo, &rc);
+    EXPECT_EQ(rc.bottom - rc.top, SendMessage(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) << "the window is the field";
+    RECT whole{};
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, FARPTR(&whole)), CB_OKAY);
+    EXPECT_EQ(whole.top, rc.top);
+    const int field = rc.bottom - rc.top;
+    item = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(item, 0);
+    EXPECT_EQ(whole.bottom - whole.top, field + (100 - field - 2) / item * item + 2)
+        << "the template's height, the list in whole items inside its border";
+    DestroyWindow(combo);
+    EXPECT_EQ(runtime.accounting().windows, windows) << "the list goes with its combo box";
+    EXPECT_TRUE(codes.empty()) << "messages notify nobody";
+}
+
+TEST_F(ListBoxMessages, TheFormsWithAnEditFieldAreRefused) {
+    for (DWORD style : {CBS_SIMPLE, CBS_DROPDOWN}) {
+        EXPECT_EQ(CreateWindow("COMBOBOX", "", WS_CHILD | style, 10, 10, 120, 100, parent, 0, 0, 0), 0) << style;
+    }
+}
+
 }  // namespace
