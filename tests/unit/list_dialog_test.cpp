@@ -376,6 +376,37 @@ TEST(ComboBoxInADialog, Mouse) {
     EXPECT_EQ(outside.focus, outside.combo);
 }
 
+TEST(ComboBoxInADialog, TheOpenListsScrollBarWorksAndTheListStaysOpen) {
+    layout();  // measured before any case's own run
+    int top_after_arrow = -1;
+    bool open_after_arrow = false;
+    HWND capture_after_arrow = 0;
+    HWND popup = 0;
+    Outcome o = run([&](InputScript& s) {
+        s.call([] {
+            for (const char* name : {"Beziers", "Flying Windows", "Mazes", "Pipes", "Ribbons", "Spheres", "Text"})
+                SendDlgItemMessage(GetActiveWindow(), id_combo, CB_ADDSTRING, 0, FARPTR(name));
+        });
+        s.wait(10).move_to(field_x(), field_y()).click().wait(600);
+        // The lower arrow of the list's bar, at its bottom right.
+        s.move_to(layout().dropped.right - 5, layout().dropped.bottom - 5).click().wait(600);
+        s.call([&] {
+            HWND dlg = GetActiveWindow();
+            popup = dropped_popup(*host::current_runtime(), dlg);
+            top_after_arrow = static_cast<int>(SendMessage(popup, LB_GETTOPINDEX, 0, 0));
+            open_after_arrow = SendDlgItemMessage(dlg, id_combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+            capture_after_arrow = GetCapture();
+        });
+        s.move_to(list_x(), list_y(0)).click();
+    });
+    EXPECT_EQ(top_after_arrow, 1) << "the arrow scrolled the list by an item";
+    EXPECT_TRUE(open_after_arrow);
+    EXPECT_EQ(capture_after_arrow, popup) << "the list has the capture back";
+    EXPECT_EQ(o.notes, (Notes{"LBN_KILLFOCUS", "CBN_SETFOCUS", "CBN_DROPDOWN", "CBN_SELENDCANCEL", "CBN_CLOSEUP"}));
+    EXPECT_FALSE(o.dropped);
+    EXPECT_EQ(o.combo_sel, 0);
+}
+
 TEST(ComboBoxInADialog, MessagesAndTheirAnswers) {
     layout();  // measured before any case's own run
     struct Seen {
