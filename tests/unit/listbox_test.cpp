@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/display/memory/memory_display.h"
+#include "host/kernel/module_image.h"
 #include "host/runtime.h"
 #include "host/user/controls/list_items.h"
 #include "host/user/window_manager.h"
@@ -73,6 +74,20 @@ TEST(ListItems, InsertingAndErasingCheckThePlace) {
     EXPECT_EQ(items.erase(-1), -1);
     EXPECT_EQ(items.erase(1), 2) << "the number left";
     EXPECT_EQ(items.at(1)->text, "c");
+}
+
+TEST(ListTemplates, TheListClassesHaveTheirOneByteCodes) {
+    const DLGITEMTEMPLATE16 items[] = {{10, "listbox", "", 0, 0, 10, 10, 0}, {11, "ComboBox", "", 0, 0, 10, 10, 0}};
+    const DLGTEMPLATE16 t = {WS_POPUP, 0, 0, 20, 20, "", 0, nullptr, items, 2};
+    std::string error;
+    const std::vector<uint8_t> data = host::layout_dialog_template(t, error);
+    ASSERT_EQ(error, "");
+    // The header (style, count, place, no menu, no class, an empty caption) takes 16
+    // bytes; each item's place, id and style 14 before its class, and its empty text and
+    // extra data 2 after it.
+    ASSERT_EQ(data.size(), 16u + 2 * 17u);
+    EXPECT_EQ(data[16 + 14], 0x83);
+    EXPECT_EQ(data[16 + 17 + 14], 0x85);
 }
 
 // A parent that notes every notification it is sent.
