@@ -120,6 +120,8 @@ public:
     // The desktop took the keyboard focus away from the display, or gave it back.
     void app_deactivated();
     void app_reactivated();
+    // True while the display has the desktop's keyboard focus, as far as USER knows.
+    bool app_active() const { return m_app_active; }
 
     // A system-modal window takes all input: while one is set, only it and the windows it
     // owns can be activated or get the mouse and keyboard.
