@@ -573,6 +573,15 @@ void register_menu_class(WindowManager& wm) {
     wm.register_class(wc);
 }
 
+std::vector<Rect> popup_item_rects(Runtime& rt, HWND popup) {
+    Window* w = rt.windows().get(popup);
+    PopupState* s = rt.windows().state_of<PopupState>(popup);
+    if (!w || !s) return {};
+    std::vector<Rect> out;
+    for (const Rect& r : s->layout.lines) out.push_back(r.offset(w->rect.left, w->rect.top));
+    return out;
+}
+
 void track_window_menu(Runtime& rt, HWND hwnd, const MenuOpening& opening) {
     Window* w = rt.windows().get(hwnd);
     if (!w || !w->visible() || !menu_font()) return;
