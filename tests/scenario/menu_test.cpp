@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,115 @@ TEST(Menu, MessagesAndCommandsOfTheMenuBar) {
             return !testing::Test::HasFailure();
         });
     }
+}
+
+// Runs the menu program in a child with `setup` after the window's record is made, `input`,
+// then Alt+F4; checks the window's menu messages and commands.
+void expect_run(const char* what, std::function<void()> setup, std::function<void(Scenario&)> input,
+                std::function<Sequence()> expected, std::vector<UINT> commands) {
+    test::expect_in_child(what, [&] {
+        Scenario s{{640, 480}};
+        test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
+        setup();
+        s.script().start_cursor_at(600, 450).at(100);
+        input(s);
+        s.script().wait(10);
+        test::alt_with(s, VK_F4);
+        EXPECT_EQ(s.run(""), 0);
+        EXPECT_TRUE(test::matches(menu_log(s), expected()));
+        EXPECT_EQ(menu_window().commands, commands);
+        return !testing::Test::HasFailure();
+    });
+}
+
+TEST(Menu, AnItemGreyedAsItsPopupOpensCannotBePicked) {
+    auto& m = menu_window;
+    expect_run(
+        "Open greyed in WM_INITMENUPOPUP, then clicked",
+        [] {
+            menu_window().on_message = [](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+                if (msg == WM_INITMENUPOPUP && wParam == menu_window().file)
+                    EnableMenuItem(menu_window().file, test::idm_open, MF_BYCOMMAND | MF_GRAYED);
+                return std::nullopt;
+            };
+        },
+        [](Scenario& s) { click_bar(s, 0); click_popup_item(s, 0); s.script().key(VK_ESCAPE).key(VK_ESCAPE); },
+        [&] { return Sequence{init(), bar_select(m().file, MF_MOUSESELECT), popup(m().file, 0), closed()}; }, {});
+}
+
+constexpr UINT idm_one = 401, idm_two = 402;
+HMENU g_recent = 0;
+
+// File gets a pop-up of its own at its end: Recent, with One and Two.
+void add_recent() {
+    menu_window().on_message = [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg != WM_CREATE) return std::nullopt;
+        g_recent = CreatePopupMenu();
+        AppendMenu(g_recent, MF_STRING, idm_one, "&One");
+        AppendMenu(g_recent, MF_STRING, idm_two, "&Two");
+        AppendMenu(GetSubMenu(GetMenu(hwnd), 0), MF_POPUP, g_recent, "&Recent");
+        return std::nullopt;
+    };
+}
+
+TEST(Menu, ASubMenuOpensAtTheRightWithRightAndClosesWithLeft) {
+    auto& m = menu_window;
+    expect_run(
+        "Alt+F, Up to Recent, Right, Down, Left, Right, Enter", add_recent,
+        [](Scenario& s) {
+            test::alt_with(s, 'F', 'f');
+            s.script().key(VK_UP).key(VK_RIGHT).key(VK_DOWN).key(VK_LEFT).key(VK_RIGHT).key(VK_RETURN);
+        },
+        [&] {
+            return Sequence{init(), bar_select(m().file, 0), popup(m().file, 0), select(test::idm_open, m().file, 0),
+                            select(g_recent, m().file, MF_POPUP), popup(g_recent, 4), select(idm_one, g_recent, 0),
+                            select(idm_two, g_recent, 0), popup(g_recent, 4), select(idm_one, g_recent, 0), closed(),
+                            command(idm_one)};
+        },
+        {idm_one});
+    expect_run(
+        "a click on File, the mouse on Recent, a click on Two", add_recent,
+        [](Scenario& s) {
+            click_bar(s, 0);
+            test::input_when_reached(s, [&s]() -> std::vector<host::InputEvent> {
+                host::Point p = test::popup_item(s, test::open_popups(s).front(), 4);
+                return {{.kind = host::InputKind::MouseMove, .x = p.x, .y = p.y}};
+            });
+            click_popup_item(s, 1);  // the sub-menu is the topmost pop-up
+        },
+        [&] {
+            return Sequence{init(), bar_select(m().file, MF_MOUSESELECT), popup(m().file, 0),
+                            select(g_recent, m().file, MF_POPUP | MF_MOUSESELECT), popup(g_recent, 4),
+                            select(idm_two, g_recent, MF_MOUSESELECT), closed(), command(idm_two)};
+        },
+        {idm_two});
+}
+
+TEST(Menu, TrackPopupMenuOpensWhereItIsToldAndPostsTheCommand) {
+    auto& m = menu_window;
+    auto setup = [] {
+        menu_window().on_message = [](HWND hwnd, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+            if (msg != WM_RBUTTONUP) return std::nullopt;
+            POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+            ClientToScreen(hwnd, &p);
+            TrackPopupMenu(menu_window().view, TPM_LEFTALIGN, p.x, p.y, 0, hwnd, nullptr);
+            return 0;
+        };
+    };
+    auto right_click = [](Scenario& s) {
+        s.script().move_to(200, 200).click(host::MouseButton::Right).wait(10);
+    };
+    expect_run(
+        "a right click, then Status Bar clicked", setup,
+        [=](Scenario& s) { right_click(s); click_popup_item(s, 1); },
+        [&] {
+            return Sequence{{WM_INITMENU, m().view, 0}, popup(m().view, 0), select(test::idm_status, m().view, MF_MOUSESELECT),
+                            closed(), command(test::idm_status)};
+        },
+        {test::idm_status});
+    expect_run(
+        "a right click, then Esc", setup, [=](Scenario& s) { right_click(s); s.script().key(VK_ESCAPE); },
+        [&] { return Sequence{{WM_INITMENU, m().view, 0}, popup(m().view, 0), closed()}; }, {});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ TEST(Sizing, TheFrameSizesTheEdgesItIsDraggedBy) {
         std::function<Point(const Rect&)> from;
         Point by;
         Rect expected;
+        int16_t min_width = 0;  // the window's own smallest width, from WM_GETMINMAXINFO
     };
     const Row rows[] = {
         {"the right edge", [](const Rect& r) { return Point{r.right - 2, r.top + 150}; }, {40, 0}, {40, 30, 480, 330}},
@@ -66,11 +68,20 @@ TEST(Sizing, TheFrameSizesTheEdgesItIsDraggedBy) {
          {-10, -10}, {30, 20, 440, 330}},
         {"the left edge past the smallest width (SM_CXMIN)",
          [](const Rect& r) { return Point{r.left + 2, r.top + 150}; }, {1000, 0}, {340, 30, 440, 330}},
+        {"the left edge past the window's own smallest width",
+         [](const Rect& r) { return Point{r.left + 2, r.top + 150}; }, {1000, 0}, {190, 30, 440, 330}, 250},
     };
     for (const Row& row : rows) {
         test::expect_in_child(row.what, [&] {
             Scenario s{{640, 480}};
             test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
+            if (row.min_width) {
+                const int16_t min_width = row.min_width;
+                menu_window().on_message = [min_width](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                    if (msg == WM_GETMINMAXINFO) static_cast<MINMAXINFO*>(MAPFARPTR(lParam))->ptMinTrackSize.x = min_width;
+                    return std::nullopt;
+                };
+            }
             s.script().start_cursor_at(600, 450).at(100);
             size_t before = 0;
             Rect after, client_after;

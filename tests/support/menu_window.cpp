@@ -16,6 +16,9 @@ DWORD g_style = 0;
 host::Rect g_place;
 
 LRESULT CALLBACK MenuTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (g_window.on_message) {
+        if (std::optional<LRESULT> answer = g_window.on_message(hwnd, msg, wParam, lParam)) return *answer;
+    }
     switch (msg) {
     case WM_COMMAND:
         g_window.commands.push_back(wParam);

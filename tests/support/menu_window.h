@@ -4,6 +4,8 @@
 // its pop-ups and its frame wherever they are found when the script gets there.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "host/geometry.h"
@@ -29,11 +31,15 @@ struct MenuWindow {
     HMENU bar = 0, file = 0, view = 0, help = 0;
     std::vector<UINT> commands;     // the WM_COMMAND ids, in order
     std::vector<UINT> sys_commands;  // the WM_SYSCOMMAND codes, masked
+    // Called first for every message the window gets; set before the run. A non-empty
+    // answer is the procedure's.
+    std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> on_message;
 };
 // The program's window, as its WinMain made it.
 MenuWindow& menu_window();
 
-// Sets the scenario to run the program: its window at `place` with `style`.
+// Sets the scenario to run the program: its window at `place` with `style`. The window's
+// record starts afresh; set its on_message after this.
 void run_menu_window(Scenario& s, DWORD style, const host::Rect& place);
 
 // Where things are while the script runs, in screen coordinates: an item of the bar, the
