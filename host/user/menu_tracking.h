@@ -36,8 +36,9 @@ struct MenuOpening {
 };
 
 void track_window_menu(Runtime& rt, HWND hwnd, const MenuOpening& opening);
-// TrackPopupMenu: `menu` with its top-left corner at `screen`, its commands to `hwnd`.
-void track_popup_menu(Runtime& rt, HWND hwnd, HMENU menu, Point screen);
+// TrackPopupMenu: `menu` with its top-left corner at `screen` (or its top middle, or its
+// top-right corner, by the TPM_ alignment in `align`), its commands to `hwnd`.
+void track_popup_menu(Runtime& rt, HWND hwnd, HMENU menu, Point screen, UINT align = 0);
 
 // Where the items of an open pop-up window (class "#32768") lie, in screen coordinates, one
 // per item; empty for any other window.

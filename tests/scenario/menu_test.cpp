@@ -256,4 +256,33 @@ TEST(Menu, TrackPopupMenuOpensWhereItIsToldAndPostsTheCommand) {
         [&] { return Sequence{{WM_INITMENU, m().view, 0}, popup(m().view, 0), closed()}; }, {});
 }
 
+TEST(Menu, TrackPopupMenuAlignsThePopupToItsPoint) {
+    struct Place {
+        const char* what;
+        UINT align;
+        int left_of_point;  // how far the pop-up's left edge is left of the point, in widths / 2
+    };
+    const Place rows[] = {{"left", TPM_LEFTALIGN, 0}, {"centre", TPM_CENTERALIGN, 1}, {"right", TPM_RIGHTALIGN, 2}};
+    for (const Place& row : rows) {
+        test::expect_in_child(row.what, [&] {
+            Scenario s{{640, 480}};
+            test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
+            const UINT align = row.align;
+            menu_window().on_message = [align](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                if (msg != WM_RBUTTONUP) return std::nullopt;
+                TrackPopupMenu(menu_window().view, align, 300, 200, 0, hwnd, nullptr);
+                return 0;
+            };
+            host::Rect popup;
+            s.script().start_cursor_at(600, 450).at(100).move_to(200, 200).click(host::MouseButton::Right).wait(10);
+            s.script().call([&] { popup = test::window_rect(s, test::open_popups(s).front()); }).key(VK_ESCAPE);
+            test::alt_with(s, VK_F4);
+            EXPECT_EQ(s.run(""), 0);
+            EXPECT_EQ(popup.top, 200);
+            EXPECT_EQ(popup.left, 300 - popup.width() * row.left_of_point / 2);
+            return !testing::Test::HasFailure();
+        });
+    }
+}
+
 }  // namespace

@@ -197,6 +197,14 @@ TEST_F(MenuApi, AWindowsBarTakesRoomFromItsClientAreaAndGoesWithIt) {
     EXPECT_EQ(GetSystemMenu(hwnd, TRUE), 0);
     EXPECT_EQ(GetMenuItemCount(system), -1) << "the window's copy is thrown away";
     system = GetSystemMenu(hwnd, FALSE);
+    // Made with WS_MAXIMIZE, a window starts maximized: its frame just off the screen.
+    HWND big = CreateWindow("MenuApi", "", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | WS_VISIBLE, 10, 10, 100, 80, 0, 0, 0, 0);
+    RECT r{};
+    GetWindowRect(big, &r);
+    EXPECT_TRUE(IsZoomed(big));
+    EXPECT_EQ(r.left, -GetSystemMetrics(SM_CXFRAME));
+    EXPECT_EQ(r.right, 320 + GetSystemMetrics(SM_CXFRAME));
+    DestroyWindow(big);
     DestroyWindow(hwnd);
     EXPECT_EQ(GetMenuItemCount(bar), -1) << "the bar goes with the window";
     EXPECT_EQ(GetMenuItemCount(system), -1) << "and so does its system menu";
