@@ -172,6 +172,36 @@ TEST(Sizing, MaximizeFillsTheScreenAndRestorePutsItBack) {
     }
 }
 
+TEST(Sizing, SizeFromTheSystemMenuTakesTheArrowKeys) {
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> keys;  // after Alt+Space and S
+        Rect expected;
+    };
+    const Row rows[] = {
+        {"Right picks the right edge, Right moves it, Enter keeps it", {VK_RIGHT, VK_RIGHT, VK_RETURN}, {40, 30, 448, 330}},
+        {"Up picks the top edge, Up moves it, Left brings in the left edge",
+         {VK_UP, VK_UP, VK_LEFT, VK_RETURN}, {32, 22, 440, 330}},
+        {"Esc puts the window back", {VK_DOWN, VK_DOWN, VK_DOWN, VK_ESCAPE}, place},
+    };
+    for (const Row& row : rows) {
+        test::expect_in_child(row.what, [&] {
+            Scenario s{{640, 480}};
+            test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
+            s.script().start_cursor_at(600, 450).at(100);
+            test::alt_with(s, VK_SPACE, ' ');
+            s.script().key('S', 's');
+            for (uint8_t vk : row.keys) s.script().key(vk);
+            Rect after;
+            s.script().wait(10).call([&] { after = window_now(s); });
+            test::alt_with(s, VK_F4);
+            EXPECT_EQ(s.run(""), 0);
+            EXPECT_EQ(after, row.expected);
+            return !testing::Test::HasFailure();
+        });
+    }
+}
+
 TEST(Sizing, TheSystemMenuGreysWhatDoesNotApply) {
     Scenario s{{640, 480}};
     test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
