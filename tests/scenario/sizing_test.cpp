@@ -202,6 +202,20 @@ TEST(Sizing, SizeFromTheSystemMenuTakesTheArrowKeys) {
     }
 }
 
+TEST(Sizing, AMaximizedWindowFillsTheScreenWhenTheScreenChangesSize) {
+    Scenario s{{640, 480}};
+    test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
+    Rect after_resize, restored;
+    s.script().start_cursor_at(600, 450).at(100);
+    s.script().call([] { ShowWindow(menu_window().hwnd, SW_SHOWMAXIMIZED); }).wait(10).resize(800, 600).wait(10);
+    s.script().call([&] { after_resize = window_now(s); }).call([] { ShowWindow(menu_window().hwnd, SW_RESTORE); });
+    s.script().wait(10).call([&] { restored = window_now(s); });
+    test::alt_with(s, VK_F4);
+    EXPECT_EQ(s.run(""), 0);
+    EXPECT_EQ(after_resize, (Rect{-edge, -edge, 800 + edge, 600 + edge}));
+    EXPECT_EQ(restored, place) << "its normal place is kept";
+}
+
 TEST(Sizing, TheSystemMenuGreysWhatDoesNotApply) {
     Scenario s{{640, 480}};
     test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
