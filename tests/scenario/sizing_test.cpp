@@ -216,6 +216,32 @@ TEST(Sizing, AMaximizedWindowFillsTheScreenWhenTheScreenChangesSize) {
     EXPECT_EQ(restored, place) << "its normal place is kept";
 }
 
+TEST(Sizing, TheMessagesOfMaximizing) {
+    Scenario s{{640, 480}};
+    test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
+    size_t before = 0;
+    s.script().start_cursor_at(600, 450).at(100).call([&] { before = s.messages().size(); });
+    s.script().call([] { ShowWindow(menu_window().hwnd, SW_SHOWMAXIMIZED); }).wait(10);
+    test::alt_with(s, VK_F4);
+    EXPECT_EQ(s.run(""), 0);
+    // The client area starts below the caption (SM_CYCAPTION less the line it shares with
+    // the frame) and the bar (SM_CYMENU), with the frame just off the screen.
+    const int client_top = -edge + edge + (20 - 1) + 18;
+    const test::Sequence expected{
+        {WM_GETMINMAXINFO},
+        {WM_WINDOWPOSCHANGING},
+        {WM_NCPAINT},
+        {WM_MOVE, 0, MAKELPARAM(0, client_top)},
+        {WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(640, 480 - client_top)},
+        {WM_WINDOWPOSCHANGED},
+    };
+    test::MessageLog log = test::only_window(
+        test::only_messages(test::slice(s.messages(), before),
+                            {WM_GETMINMAXINFO, WM_WINDOWPOSCHANGING, WM_NCPAINT, WM_MOVE, WM_SIZE, WM_WINDOWPOSCHANGED}),
+        menu_window().hwnd);
+    EXPECT_TRUE(test::matches(test::slice(log, 0, expected.size()), expected));
+}
+
 TEST(Sizing, TheSystemMenuGreysWhatDoesNotApply) {
     Scenario s{{640, 480}};
     test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
