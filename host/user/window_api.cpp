@@ -83,7 +83,9 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable) try {
 BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow) try {
     host::Runtime* rt = current_runtime();
     if (!rt) return FALSE;
-    const bool was = rt->windows().show(hwnd, nCmdShow != SW_HIDE);
+    // SW_SHOWNA and SW_SHOWNOACTIVATE show a window and leave the active one active.
+    const bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
+    const bool was = rt->windows().show(hwnd, nCmdShow != SW_HIDE, activate);
     Window* w = window(hwnd);
     if (!w || w->is_child()) return was ? TRUE : FALSE;
     switch (nCmdShow) {
