@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "host/runtime.h"
-#include "host/user/metrics.h"
+#include "host/user/nonclient.h"
 
 namespace host {
 
@@ -27,16 +27,23 @@ bool WindowManager::is_descendant(HWND ancestor, HWND hwnd) const {
     return false;
 }
 
-void WindowManager::raise(HWND hwnd) {
-    Window* w = get(hwnd);
-    if (!w || w->is_child() || m_z_order.empty() || m_z_order.front() == hwnd) return;
-    // What the windows above it covered is painted again, frame and all.
+std::vector<Rect> WindowManager::covered_from_above(HWND hwnd) const {
     std::vector<Rect> covered;
+    Window* w = get(hwnd);
+    if (!w) return covered;
     for (HWND t : m_z_order) {
         if (t == hwnd) break;
         Window* above = get(t);
         if (above && above->visible()) covered.push_back(above->rect.intersect(w->rect));
     }
+    return covered;
+}
+
+void WindowManager::raise(HWND hwnd) {
+    Window* w = get(hwnd);
+    if (!w || w->is_child() || m_z_order.empty() || m_z_order.front() == hwnd) return;
+    // What the windows above it covered is painted again, frame and all.
+    const std::vector<Rect> covered = covered_from_above(hwnd);
     std::erase(m_z_order, hwnd);
     m_z_order.insert(m_z_order.begin(), hwnd);
     if (!w->visible()) return;
@@ -103,16 +110,7 @@ HWND WindowManager::route_mouse(Point p, int& hit) {
 
 int WindowManager::hit_test(HWND hwnd, Point p) const {
     Window* w = get(hwnd);
-    if (!w || !w->rect.contains(p)) return HTNOWHERE;
-    if (w->client.contains(p)) return HTCLIENT;
-    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < w->client.top && p.y >= w->client.top - metric::scaled(metric::caption)) {
-        // The system-menu box takes the caption's left end, with the line that parts it
-        // from the title; above the caption is the frame.
-        if ((w->style & WS_SYSMENU) && p.x >= w->client.left && p.x < w->client.left + metric::scaled(metric::caption_box))
-            return HTSYSMENU;
-        if (p.x >= w->client.left && p.x < w->client.right) return HTCAPTION;
-    }
-    return HTNOWHERE;
+    return w ? nonclient_hit(*w, p) : HTNOWHERE;
 }
 
 }  // namespace host
