@@ -1,9 +1,9 @@
 // Fonts for the host's controls and dialogs: the Windows 3.1 dialog font ("MS Sans Serif"
 // 8 pt) and the bold system font, each drawn in a face the host names (Liberation Sans, found
-// through fontconfig; the nearest sans where it is missing) and rasterised once per glyph
-// without antialiasing, the way 3.1's bitmap fonts look. A font only measures and gives glyph
-// masks; GDI draws them (host/gdi/raster.h). Fonts are loaded on first use, so a program that
-// never opens a dialog never loads one.
+// where its package puts it or through fontconfig; the nearest sans fontconfig knows where it
+// is missing) and rasterised once per glyph without antialiasing, the way 3.1's bitmap fonts
+// look. A font only measures and gives glyph masks; GDI draws them (host/gdi/raster.h). Fonts
+// are loaded on first use, so a program that never opens a dialog never loads one.
 #pragma once
 
 #include <cstdint>
