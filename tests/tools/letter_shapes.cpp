@@ -136,8 +136,15 @@ std::vector<Candidate> candidates(const Target& t, int factor) {
     std::vector<Candidate> list;
     const FontRequest request = font_request(t.face, t.points, factor);
     const bool bold = request.bold;
-    const Font* host = t.face[0] ? font_for(t.face, t.points, factor) : system_font(factor);
-    list.push_back({"Liberation Sans (host)", nullptr, host, host != nullptr});
+    // The scalable face as fontconfig finds it for the host, whichever face the host now
+    // draws the request with.
+    std::string error;
+    if (std::optional<FontFile> file = find_font_file(request, error)) {
+        Candidate c{"Liberation Sans", load_font_file(*file, request, error), nullptr, true};
+        c.font = c.owned.get();
+        if (c.font) list.push_back(std::move(c));
+    }
+    if (list.empty()) std::fprintf(stderr, "letter-shapes: %s\n", error.c_str());
 
     // The X faces: weight letter, then the point size of the strike at each resolution. At 96
     // dpi the dialog face's 8 points are 11 pixels: Helvetica 8 at 100 dpi is that strike, the

@@ -1,0 +1,98 @@
+// The 8-point dialog font drawn from its bitmap face (host/text/bitmap_face.h): which requests
+// it serves, its 3.1 metrics, and its magnification on a high-DPI desktop.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "host/text/bitmap_face.h"
+#include "host/text/font.h"
+#include "host/text/font_loader.h"
+#include "host/text/mask_font.h"
+
+namespace {
+
+using host::Size;
+using namespace host::text;
+
+struct FaceCase {
+    int row;
+    const char* face;
+    int points;
+    int scale;
+    bool bitmap;
+};
+
+const FaceCase kFaceCases[] = {
+    {1, "MS Sans Serif", 8, 1, true},
+    {2, "MS Sans Serif", 8, 2, true},
+    {3, "Helv", 8, 1, true},
+    {4, "MS Sans Serif", 8, 3, true},
+    {5, "MS Sans Serif", 10, 1, false},
+    {6, "MS Sans Serif", 16, 1, false},  // a 26-pixel cell, but not twice the 8-point font
+    {7, "", 0, 1, false},                // the bold system font
+    {8, "", 0, 2, false},
+};
+
+TEST(TextBitmapFace, OnlyTheEightPointDialogFontIsDrawnFromTheBitmap) {
+    for (const FaceCase& c : kFaceCases) {
+        std::string error;
+        const std::unique_ptr<MaskFont> font = load_bitmap_face(font_request(c.face, c.points, c.scale), error);
+        EXPECT_EQ(font != nullptr, c.bitmap) << "row " << c.row << ": " << error;
+        if (!font) continue;
+        EXPECT_EQ(font->metrics().height, 13 * c.scale) << "row " << c.row;
+        EXPECT_EQ(font->metrics().base_units, (Size{6 * c.scale, 13 * c.scale})) << "row " << c.row;
+    }
+}
+
+TEST(TextBitmapFace, TheDialogFontHasTheAscentAndAverageOf31) {
+    const Font* font = font_for("MS Sans Serif", 8);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->metrics().ascent, 11);
+    const int letters = font->text_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ((letters / 26 + 1) / 2, 6) << letters;
+    // Stems of one pixel, as a bitmap made for 96 dpi has them.
+    for (char stem : {'l', 'i', 'I', '|'}) EXPECT_EQ(font->glyph(static_cast<uint8_t>(stem)).mask.width, 1) << stem;
+}
+
+// Every pixel of the magnified glyph is the pixel of the source it covers.
+void expect_magnified(const Font& source, const Font& big, int factor, int c) {
+    const auto ansi = static_cast<uint8_t>(c);
+    const GlyphImage s = source.glyph(ansi);
+    const GlyphImage b = big.glyph(ansi);
+    ASSERT_EQ(big.char_width(ansi), source.char_width(ansi) * factor) << "character " << c;
+    ASSERT_EQ(b.left, s.left * factor) << "character " << c;
+    ASSERT_EQ(b.top, s.top * factor) << "character " << c;
+    ASSERT_EQ(b.mask.width, s.mask.width * factor) << "character " << c;
+    ASSERT_EQ(b.mask.height, s.mask.height * factor) << "character " << c;
+    for (int y = 0; y < b.mask.height; ++y)
+        for (int x = 0; x < b.mask.width; ++x)
+            ASSERT_EQ(b.mask.bits[y * b.mask.stride + x] != 0,
+                      s.mask.bits[(y / factor) * s.mask.stride + x / factor] != 0)
+                << "character " << c << " at (" << x << ", " << y << ")";
+}
+
+TEST(TextBitmapFace, MagnifyingRepeatsEveryPixel) {
+    // A glyph with a pixel in each of its corners but one, offset from the pen.
+    std::array<Glyph, 256> glyphs;
+    glyphs['a'] = Glyph{4, -1, 2, 2, 3, {1, 0, 0, 1, 1, 0}};
+    glyphs[' '] = Glyph{3, 0, 0, 0, 0, {}};
+    const MaskFont small(FontMetrics{8, 6, Size{3, 8}}, std::move(glyphs));
+    const std::unique_ptr<MaskFont> big = magnified(small, 3);
+    EXPECT_EQ(big->metrics().height, 24);
+    EXPECT_EQ(big->metrics().ascent, 18);
+    EXPECT_EQ(big->metrics().base_units, (Size{9, 24}));
+    for (int c : {'a', ' ', 'b'}) expect_magnified(small, *big, 3, c);
+}
+
+TEST(TextBitmapFace, AtScaleTwoTheDialogFontIsItsDoubleEverywhere) {
+    const Font* one = font_for("MS Sans Serif", 8, 1);
+    const Font* two = font_for("MS Sans Serif", 8, 2);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->metrics().ascent, 2 * one->metrics().ascent);
+    for (int c = 0; c < 256; ++c) expect_magnified(*one, *two, 2, c);
+}
+
+}  // namespace
