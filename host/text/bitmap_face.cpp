@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -9,9 +10,11 @@ namespace host::text {
 
 namespace {
 
-// The dialog font's request at 96 dpi.
+// The two requests at 96 dpi.
 constexpr int kDialogCell = 13;
 constexpr int kDialogBase = 6;
+constexpr int kSystemCell = 16;
+constexpr int kSystemBase = 8;
 
 // Where Debian's xfonts-100dpi puts the 11-pixel Helvetica (its Unicode-indexed file, which
 // also has the Windows-1252 quotes and dashes), and where other systems keep the same file.
@@ -20,11 +23,32 @@ constexpr const char* kStrikePaths[] = {
     "/usr/share/X11/fonts/100dpi/helvR08.pcf.gz",
 };
 
-// The whole factor a request is the dialog font at, or 0 when it is another request.
-int dialog_factor(const FontRequest& r) {
-    if (r.bold || r.cell_height <= 0 || r.cell_height % kDialogCell) return 0;
-    const int factor = r.cell_height / kDialogCell;
-    return r.base_units.width == kDialogBase * factor && r.base_units.height == r.cell_height ? factor : 0;
+// The whole factor a request is the font of that cell and base at, or 0 when it is another.
+int factor_of(const FontRequest& r, bool bold, int cell, int base) {
+    if (r.bold != bold || r.cell_height <= 0 || r.cell_height % cell) return 0;
+    const int factor = r.cell_height / cell;
+    return r.base_units.width == base * factor && r.base_units.height == r.cell_height ? factor : 0;
+}
+
+std::unique_ptr<MaskFont> dialog_font(const FontRequest& request, std::string& error) {
+    for (const char* path : kStrikePaths) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        const FontRequest at_96_dpi{request.family, false, kDialogCell, Size{kDialogBase, kDialogCell}};
+        return load_font_file(FontFile{path, 0, false, request.family}, at_96_dpi, error);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<MaskFont> system_font(const FontRequest& request, std::string& error) {
+    // The characters we do not draw come from the scalable bold face in the same cell. Where
+    // that face is missing, the scalable path draws the whole font with its substitute and
+    // says so.
+    const FontRequest at_96_dpi{request.family, true, kSystemCell, Size{kSystemBase, kSystemCell}};
+    const std::optional<FontFile> file = find_font_file(at_96_dpi, error);
+    if (!file || file->family != request.family) return nullptr;
+    const std::unique_ptr<MaskFont> rest = load_font_file(*file, at_96_dpi, error);
+    return rest ? drawn_system_font(*rest) : nullptr;
 }
 
 }  // namespace
@@ -54,17 +78,15 @@ std::unique_ptr<MaskFont> magnified(const Font& font, int factor) {
 }
 
 std::unique_ptr<MaskFont> load_bitmap_face(const FontRequest& request, std::string& error) {
-    const int factor = dialog_factor(request);
-    if (!factor) return nullptr;
-    for (const char* path : kStrikePaths) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        const FontRequest at_96_dpi{request.family, false, kDialogCell, Size{kDialogBase, kDialogCell}};
-        std::unique_ptr<MaskFont> font = load_font_file(FontFile{path, 0, false, request.family}, at_96_dpi, error);
-        if (!font || factor == 1) return font;
-        return magnified(*font, factor);
+    std::unique_ptr<MaskFont> font;
+    int factor = factor_of(request, false, kDialogCell, kDialogBase);
+    if (factor) {
+        font = dialog_font(request, error);
+    } else if ((factor = factor_of(request, true, kSystemCell, kSystemBase))) {
+        font = system_font(request, error);
     }
-    return nullptr;
+    if (!font || factor == 1) return font;
+    return magnified(*font, factor);
 }
 
 }  // namespace host::text

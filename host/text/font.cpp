@@ -135,10 +135,10 @@ const Font* resolve(const std::string& key, const FontRequest& request, const st
 
     const Font* font = nullptr;
     std::string error;
-    // The dialog font comes from its bitmap face where that is installed (bitmap_face.h),
-    // without asking fontconfig.
-    const std::string bitmap_key =
-        "bitmap@" + std::to_string(request.cell_height) + '/' + std::to_string(request.base_units.width);
+    // The dialog font and the system font come from their bitmaps where those can be made
+    // (bitmap_face.h); the dialog font's without asking fontconfig.
+    const std::string bitmap_key = std::string(request.bold ? "bold " : "") + "bitmap@" +
+                                   std::to_string(request.cell_height) + '/' + std::to_string(request.base_units.width);
     if (auto made = fonts.by_file.find(bitmap_key); made != fonts.by_file.end()) {
         font = made->second.get();
     } else if (std::unique_ptr<MaskFont> bitmap = load_bitmap_face(request, error)) {

@@ -24,6 +24,7 @@
 #include "host/display/memory/png.h"
 #include "host/gdi/raster.h"
 #include "host/text/draw_text.h"
+#include "host/text/bitmap_face.h"
 #include "host/text/font.h"
 #include "host/text/font_loader.h"
 #include "host/text/mask_font.h"
@@ -62,29 +63,6 @@ struct Candidate {
     const Font* font = nullptr;
     bool fits = true;  // loaded into the 3.1 cell and base unit as asked
 };
-
-std::unique_ptr<MaskFont> copy_font(const Font& f, int factor) {
-    std::array<Glyph, 256> glyphs;
-    for (int c = 0; c < 256; ++c) {
-        const GlyphImage image = f.glyph(static_cast<uint8_t>(c));
-        Glyph& g = glyphs[static_cast<size_t>(c)];
-        g.advance = f.char_width(static_cast<uint8_t>(c)) * factor;
-        g.left = image.left * factor;
-        g.top = image.top * factor;
-        g.width = image.mask.width * factor;
-        g.height = image.mask.height * factor;
-        g.mask.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
-        for (int y = 0; y < g.height; ++y)
-            for (int x = 0; x < g.width; ++x)
-                g.mask[static_cast<size_t>(y * g.width + x)] =
-                    image.mask.bits[(y / factor) * image.mask.stride + x / factor] ? 1 : 0;
-    }
-    FontMetrics m = f.metrics();
-    m.height *= factor;
-    m.ascent *= factor;
-    m.base_units = Size{m.base_units.width * factor, m.base_units.height * factor};
-    return std::make_unique<MaskFont>(m, std::move(glyphs));
-}
 
 // A bitmap strike as the host's loader makes it, in the request's cell; a strike whose line
 // is taller than the cell, or whose average letter is wider than the base unit, is loaded in
@@ -172,6 +150,19 @@ std::vector<Candidate> candidates(const Target& t, int factor) {
         Candidate c = load_strike(name, path, request);
         if (c.font) list.push_back(std::move(c));
     }
+    if (bold && !list.empty()) {
+        // Our own drawing, the rest of its characters from the scalable face at 96 dpi.
+        const FontRequest small = font_request(t.face, t.points, 1);
+        std::string why;
+        if (std::optional<FontFile> file = find_font_file(small, why)) {
+            if (std::unique_ptr<MaskFont> rest = load_font_file(*file, small, why)) {
+                std::unique_ptr<MaskFont> own = drawn_system_font(*rest);
+                Candidate c{"Our own drawing", factor > 1 ? magnified(*own, factor) : std::move(own), nullptr, true};
+                c.font = c.owned.get();
+                list.push_back(std::move(c));
+            }
+        }
+    }
     if (factor > 1) {
         // The 96-dpi bitmaps doubled: how a 3.1 screen looks magnified.
         const FontRequest small = font_request(t.face, t.points, 1);
@@ -180,7 +171,7 @@ std::vector<Candidate> candidates(const Target& t, int factor) {
               {"Lucida Sans 100 dpi, doubled", lucida, bold ? "10" : "08"}}) {
             Candidate one = load_strike(name, x + "100dpi/" + stem + size + ".pcf.gz", small);
             if (!one.font) continue;
-            Candidate c{name, copy_font(*one.font, factor), nullptr, one.fits};
+            Candidate c{name, magnified(*one.font, factor), nullptr, one.fits};
             c.font = c.owned.get();
             list.push_back(std::move(c));
         }

@@ -1,9 +1,11 @@
-// The 8-point dialog font drawn from its bitmap face (host/text/bitmap_face.h): which requests
-// it serves, its 3.1 metrics, and its magnification on a high-DPI desktop.
+// The 8-point dialog font and the bold system font drawn from bitmaps (host/text/bitmap_face.h):
+// which requests they serve, their 3.1 metrics, and their magnification on a high-DPI desktop.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/text/bitmap_face.h"
@@ -31,18 +33,20 @@ const FaceCase kFaceCases[] = {
     {4, "MS Sans Serif", 8, 3, true},
     {5, "MS Sans Serif", 10, 1, false},
     {6, "MS Sans Serif", 16, 1, false},  // a 26-pixel cell, but not twice the 8-point font
-    {7, "", 0, 1, false},                // the bold system font
-    {8, "", 0, 2, false},
+    {7, "", 0, 1, true},                 // the bold system font
+    {8, "", 0, 2, true},
+    {9, "", 12, 3, true},
 };
 
-TEST(TextBitmapFace, OnlyTheEightPointDialogFontIsDrawnFromTheBitmap) {
+TEST(TextBitmapFace, OnlyTheEightPointDialogFontAndTheSystemFontAreDrawnFromBitmaps) {
     for (const FaceCase& c : kFaceCases) {
         std::string error;
         const std::unique_ptr<MaskFont> font = load_bitmap_face(font_request(c.face, c.points, c.scale), error);
         EXPECT_EQ(font != nullptr, c.bitmap) << "row " << c.row << ": " << error;
         if (!font) continue;
-        EXPECT_EQ(font->metrics().height, 13 * c.scale) << "row " << c.row;
-        EXPECT_EQ(font->metrics().base_units, (Size{6 * c.scale, 13 * c.scale})) << "row " << c.row;
+        const FontRequest request = font_request(c.face, c.points, c.scale);
+        EXPECT_EQ(font->metrics().height, request.cell_height) << "row " << c.row;
+        EXPECT_EQ(font->metrics().base_units, request.base_units) << "row " << c.row;
     }
 }
 
@@ -86,13 +90,50 @@ TEST(TextBitmapFace, MagnifyingRepeatsEveryPixel) {
     for (int c : {'a', ' ', 'b'}) expect_magnified(small, *big, 3, c);
 }
 
-TEST(TextBitmapFace, AtScaleTwoTheDialogFontIsItsDoubleEverywhere) {
-    const Font* one = font_for("MS Sans Serif", 8, 1);
-    const Font* two = font_for("MS Sans Serif", 8, 2);
-    ASSERT_NE(one, nullptr);
-    ASSERT_NE(two, nullptr);
-    EXPECT_EQ(two->metrics().ascent, 2 * one->metrics().ascent);
-    for (int c = 0; c < 256; ++c) expect_magnified(*one, *two, 2, c);
+TEST(TextBitmapFace, TheSystemFontHasTheAscentAndAverageOf31AndTwoPixelStems) {
+    const Font* font = system_font();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->metrics().ascent, 13);
+    const int letters = font->text_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ((letters / 26 + 1) / 2, 8) << letters;
+    for (char stem : {'l', 'i', 'I', '!'}) EXPECT_EQ(font->glyph(static_cast<uint8_t>(stem)).mask.width, 2) << stem;
+    // Capitals 10 pixels high, standing on the baseline.
+    const GlyphImage h = font->glyph('H');
+    EXPECT_EQ(h.mask.height, 10);
+    EXPECT_EQ(h.top + h.mask.height, 13);
+}
+
+TEST(TextBitmapFace, TheCharactersNotDrawnComeFromTheScalableBoldFace) {
+    const FontRequest request = font_request("", 0);
+    std::string error;
+    const std::optional<FontFile> file = find_font_file(request, error);
+    ASSERT_TRUE(file) << error;
+    const std::unique_ptr<MaskFont> scalable = load_font_file(*file, request, error);
+    ASSERT_NE(scalable, nullptr) << error;
+    const Font* font = system_font();
+    ASSERT_NE(font, nullptr);
+    for (int c : {0xE9, 0xC4, 0xA9, 0x40, 0x80}) expect_magnified(*scalable, *font, 1, c);
+}
+
+TEST(TextBitmapFace, A16PixelRegularFontIsNotTheBoldSystemFont) {
+    // MS Sans Serif 10 has the system font's cell and base units, but is regular.
+    const Font* regular = font_for("MS Sans Serif", 10);
+    ASSERT_NE(regular, nullptr);
+    EXPECT_NE(regular, system_font());
+    EXPECT_EQ(regular->glyph('l').mask.width, 1);
+}
+
+TEST(TextBitmapFace, AtScaleTwoBothFontsAreTheirDoublesEverywhere) {
+    const Font* dialog_one = font_for("MS Sans Serif", 8, 1);
+    const Font* dialog_two = font_for("MS Sans Serif", 8, 2);
+    const Font* system_one = system_font(1);
+    const Font* system_two = system_font(2);
+    for (auto [one, two] : {std::pair{dialog_one, dialog_two}, std::pair{system_one, system_two}}) {
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(two, nullptr);
+        EXPECT_EQ(two->metrics().ascent, 2 * one->metrics().ascent);
+        for (int c = 0; c < 256; ++c) expect_magnified(*one, *two, 2, c);
+    }
 }
 
 }  // namespace
