@@ -21,7 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/display/memory/png.h"
+#include <zlib.h>
+
 #include "host/gdi/raster.h"
 #include "host/text/draw_text.h"
 #include "host/text/bitmap_face.h"
@@ -61,7 +62,8 @@ struct Candidate {
     std::string name;
     std::unique_ptr<MaskFont> owned;  // null for the host's own font
     const Font* font = nullptr;
-    bool fits = true;  // loaded into the 3.1 cell and base unit as asked
+    bool fits = true;     // loaded into the 3.1 cell and base unit as asked
+    bool chosen = false;  // the font the host draws the request with
 };
 
 // A bitmap strike as the host's loader makes it, in the request's cell; a strike whose line
@@ -103,10 +105,69 @@ Ink ink_of(const Font& f, char c) {
     return {g.mask.width, g.mask.height, g.top + g.mask.height - f.metrics().ascent};
 }
 
-Measures measure(const Font& f) {
+// The X base unit as the dialog manager takes it at 96 dpi, times the factor: the host lays
+// a scaled dialog out in the 96-dpi units.
+int x_base(int letters, int factor) { return (letters / factor / 26 + 1) / 2 * factor; }
+
+Measures measure(const Font& f, int factor) {
     const int letters = f.text_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return {f.metrics().height, f.metrics().ascent, letters, (letters / 26 + 1) / 2, ink_of(f, 'H').height,
+    return {f.metrics().height, f.metrics().ascent, letters, x_base(letters, factor), ink_of(f, 'H').height,
             ink_of(f, 'x').height, ink_of(f, 'p').below, ink_of(f, 'l').width};
+}
+
+// Whether two fonts draw every character alike.
+bool same_font(const Font& a, const Font& b) {
+    if (a.metrics().height != b.metrics().height || a.metrics().ascent != b.metrics().ascent) return false;
+    for (int c = 0; c < 256; ++c) {
+        const auto ansi = static_cast<uint8_t>(c);
+        const GlyphImage ga = a.glyph(ansi), gb = b.glyph(ansi);
+        if (a.char_width(ansi) != b.char_width(ansi) || ga.left != gb.left || ga.top != gb.top ||
+            ga.mask.width != gb.mask.width || ga.mask.height != gb.mask.height)
+            return false;
+        for (int y = 0; y < ga.mask.height; ++y)
+            for (int x = 0; x < ga.mask.width; ++x)
+                if ((ga.mask.bits[y * ga.mask.stride + x] != 0) != (gb.mask.bits[y * gb.mask.stride + x] != 0)) return false;
+    }
+    return true;
+}
+
+// The picture as a deflated PNG (the host's own writer stores it uncompressed), so that the
+// copies in docs/ stay small.
+bool write_small_png(const std::string& path, const host::Surface& s) {
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < s.height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < s.width; ++x) {
+            const uint32_t p = s.row(y)[x];
+            raw.insert(raw.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)});
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(size);
+    if (compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
+    packed.resize(size);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto be32 = [](std::vector<uint8_t>& v, uint32_t n) {
+        for (int shift : {24, 16, 8, 0}) v.push_back(static_cast<uint8_t>(n >> shift));
+    };
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        be32(png, static_cast<uint32_t>(data.size()));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        be32(png, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+    };
+    std::vector<uint8_t> header;
+    be32(header, static_cast<uint32_t>(s.width));
+    be32(header, static_cast<uint32_t>(s.height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    chunk("IHDR", header);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && written;
 }
 
 // The candidates for one target at one factor.
@@ -157,7 +218,7 @@ std::vector<Candidate> candidates(const Target& t, int factor) {
         if (std::optional<FontFile> file = find_font_file(small, why)) {
             if (std::unique_ptr<MaskFont> rest = load_font_file(*file, small, why)) {
                 std::unique_ptr<MaskFont> own = drawn_system_font(*rest);
-                Candidate c{"Our own drawing", factor > 1 ? magnified(*own, factor) : std::move(own), nullptr, true};
+                Candidate c{factor > 1 ? "Our own drawing, doubled" : "Our own drawing", factor > 1 ? magnified(*own, factor) : std::move(own), nullptr, true};
                 c.font = c.owned.get();
                 list.push_back(std::move(c));
             }
@@ -205,7 +266,8 @@ void picture(const Target& t, int factor, const std::vector<Candidate>& list, co
     for (const Candidate& c : list) {
         host::Raster(s, clip).fill(Rect{0, y, width, y + 15}, host::Paint{0xE0E0E0});
         if (label) {
-            const std::string name = c.name + (c.fits ? "" : "  (does not fit the 3.1 cell and base unit)");
+            const std::string name = c.name + (c.fits ? "" : "  (does not fit the 3.1 cell and base unit)") +
+                                     (c.chosen ? "  (the host draws this)" : "");
             host::Raster(s, clip).text(*label, Rect{4, y + 1, width, y + 15}, name, DrawSingleLine | DrawNoPrefix,
                                        host::Paint{0x404040});
         }
@@ -224,7 +286,7 @@ void picture(const Target& t, int factor, const std::vector<Candidate>& list, co
         y += c.font->metrics().height + 6 * factor;
     }
     const std::string path = out + "/letters-" + t.name + "-" + std::to_string(factor) + "x.png";
-    if (!host::write_png(path, s)) std::fprintf(stderr, "letter-shapes: cannot write %s\n", path.c_str());
+    if (!write_small_png(path, s)) std::fprintf(stderr, "letter-shapes: cannot write %s\n", path.c_str());
 }
 
 }  // namespace
@@ -235,29 +297,33 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1];
-    std::printf("| font | factor | candidate | cell | ascent | A-z width | X base | cap H | x-height | descent | stem | strings |\n");
+    std::printf("| font | factor | candidate | cell | ascent | A-z width (vs 3.1) | X base | cap H | x-height | descent | "
+                "stem | dialog strings (vs Liberation) |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Target& t : kTargets) {
         for (int factor : {1, 2}) {
             std::vector<Candidate> list = candidates(t, factor);
-            if (list.empty() || !list.front().font) {
-                std::fprintf(stderr, "letter-shapes: the host has no %s font\n", t.name);
+            if (list.empty()) {
+                std::fprintf(stderr, "letter-shapes: no scalable face for the %s font\n", t.name);
                 return 1;
             }
+            const Font* host = t.face[0] ? font_for(t.face, t.points, factor) : system_font(factor);
+            for (Candidate& c : list) c.chosen = host && same_font(*c.font, *host);
+            const int letters = t.letters * factor;
             std::printf("| %s | %d | Windows 3.1 (figures) | %d | %d | %d | %d | | | | | |\n", t.name, factor,
-                        t.cell * factor, t.ascent * factor, t.letters * factor, (t.letters / 26 + 1) / 2 * factor);
-            const Font& host = *list.front().font;
+                        t.cell * factor, t.ascent * factor, letters, x_base(letters, factor));
+            const Font& liberation = *list.front().font;
             for (const Candidate& c : list) {
-                const Measures m = measure(*c.font);
-                // The dialog strings' widths against the host's face, summed.
+                const Measures m = measure(*c.font, factor);
                 int mine = 0, theirs = 0;
                 for (const char* str : kStrings) {
                     mine += c.font->text_width(str);
-                    theirs += host.text_width(str);
+                    theirs += liberation.text_width(str);
                 }
-                std::printf("| %s | %d | %s%s | %d | %d | %d | %d | %d | %d | %d | %d | %d (%+.0f%%) |\n", t.name, factor,
-                            c.name.c_str(), c.fits ? "" : " (does not fit)", m.cell, m.ascent, m.letters, m.average,
-                            m.cap, m.x_height, m.descent, m.stem, mine, 100.0 * (mine - theirs) / theirs);
+                std::printf("| %s | %d | %s%s%s | %d | %d | %d (%+.1f%%) | %d | %d | %d | %d | %d | %d (%+.0f%%) |\n", t.name,
+                            factor, c.name.c_str(), c.fits ? "" : " (does not fit)", c.chosen ? " **(host)**" : "", m.cell,
+                            m.ascent, m.letters, 100.0 * (m.letters - letters) / letters, m.average, m.cap, m.x_height,
+                            m.descent, m.stem, mine, 100.0 * (mine - theirs) / theirs);
             }
             picture(t, factor, list, out);
         }
