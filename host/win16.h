@@ -320,7 +320,9 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1
+#define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
+#define SW_SHOWNA 8
 
 // ---------------------------------------------------------------------------------------
 // PeekMessage flags.
@@ -537,6 +539,26 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define SBS_RIGHTALIGN 0x0004L
 #define SBS_SIZEBOX 0x0008L
 
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define LBS_NOREDRAW 0x0004L
+#define LBS_MULTIPLESEL 0x0008L
+#define LBS_HASSTRINGS 0x0040L
+#define LBS_USETABSTOPS 0x0080L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
+#define LBS_WANTKEYBOARDINPUT 0x0400L
+#define LBS_EXTENDEDSEL 0x0800L
+#define LBS_DISABLENOSCROLL 0x1000L
+#define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER)
+
+#define CBS_SIMPLE 0x0001L
+#define CBS_DROPDOWN 0x0002L
+#define CBS_DROPDOWNLIST 0x0003L
+#define CBS_AUTOHSCROLL 0x0040L
+#define CBS_SORT 0x0100L
+#define CBS_HASSTRINGS 0x0200L
+#define CBS_NOINTEGRALHEIGHT 0x0400L
+
 #define DS_ABSALIGN 0x01L
 #define DS_SYSMODAL 0x02L
 #define DS_LOCALEDIT 0x20L
@@ -573,6 +595,68 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define SBM_SETRANGE (WM_USER + 2)
 #define SBM_GETRANGE (WM_USER + 3)
 
+// List-box messages, in the Win16 numbering.
+#define LB_ADDSTRING (WM_USER + 1)
+#define LB_INSERTSTRING (WM_USER + 2)
+#define LB_DELETESTRING (WM_USER + 3)
+#define LB_RESETCONTENT (WM_USER + 5)
+#define LB_SETSEL (WM_USER + 6)
+#define LB_SETCURSEL (WM_USER + 7)
+#define LB_GETSEL (WM_USER + 8)
+#define LB_GETCURSEL (WM_USER + 9)
+#define LB_GETTEXT (WM_USER + 10)
+#define LB_GETTEXTLEN (WM_USER + 11)
+#define LB_GETCOUNT (WM_USER + 12)
+#define LB_SELECTSTRING (WM_USER + 13)
+#define LB_DIR (WM_USER + 14)
+#define LB_GETTOPINDEX (WM_USER + 15)
+#define LB_FINDSTRING (WM_USER + 16)
+#define LB_GETSELCOUNT (WM_USER + 17)
+#define LB_GETSELITEMS (WM_USER + 18)
+#define LB_SETTABSTOPS (WM_USER + 19)
+#define LB_SETTOPINDEX (WM_USER + 24)
+#define LB_GETITEMRECT (WM_USER + 25)
+#define LB_GETITEMDATA (WM_USER + 26)
+#define LB_SETITEMDATA (WM_USER + 27)
+#define LB_SETCARETINDEX (WM_USER + 31)
+#define LB_GETCARETINDEX (WM_USER + 32)
+#define LB_SETITEMHEIGHT (WM_USER + 33)
+#define LB_GETITEMHEIGHT (WM_USER + 34)
+#define LB_FINDSTRINGEXACT (WM_USER + 35)
+#define LB_OKAY 0
+#define LB_ERR (-1)
+#define LB_ERRSPACE (-2)
+
+// Combo-box messages, in the Win16 numbering.
+#define CB_GETEDITSEL (WM_USER + 0)
+#define CB_LIMITTEXT (WM_USER + 1)
+#define CB_SETEDITSEL (WM_USER + 2)
+#define CB_ADDSTRING (WM_USER + 3)
+#define CB_DELETESTRING (WM_USER + 4)
+#define CB_DIR (WM_USER + 5)
+#define CB_GETCOUNT (WM_USER + 6)
+#define CB_GETCURSEL (WM_USER + 7)
+#define CB_GETLBTEXT (WM_USER + 8)
+#define CB_GETLBTEXTLEN (WM_USER + 9)
+#define CB_INSERTSTRING (WM_USER + 10)
+#define CB_RESETCONTENT (WM_USER + 11)
+#define CB_FINDSTRING (WM_USER + 12)
+#define CB_SELECTSTRING (WM_USER + 13)
+#define CB_SETCURSEL (WM_USER + 14)
+#define CB_SHOWDROPDOWN (WM_USER + 15)
+#define CB_GETITEMDATA (WM_USER + 16)
+#define CB_SETITEMDATA (WM_USER + 17)
+#define CB_GETDROPPEDCONTROLRECT (WM_USER + 18)
+#define CB_SETITEMHEIGHT (WM_USER + 19)
+#define CB_GETITEMHEIGHT (WM_USER + 20)
+#define CB_SETEXTENDEDUI (WM_USER + 21)
+#define CB_GETEXTENDEDUI (WM_USER + 22)
+#define CB_GETDROPPEDSTATE (WM_USER + 23)
+#define CB_FINDSTRINGEXACT (WM_USER + 24)
+#define CB_OKAY 0
+#define CB_ERR (-1)
+#define CB_ERRSPACE (-2)
+
 #define STM_SETICON (WM_USER + 0)
 #define STM_GETICON (WM_USER + 1)
 
@@ -595,6 +679,25 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define EN_MAXTEXT 0x0501
 #define EN_HSCROLL 0x0601
 #define EN_VSCROLL 0x0602
+
+#define LBN_ERRSPACE (-2)
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+#define LBN_SELCANCEL 3
+#define LBN_SETFOCUS 4
+#define LBN_KILLFOCUS 5
+
+#define CBN_ERRSPACE (-1)
+#define CBN_SELCHANGE 1
+#define CBN_DBLCLK 2
+#define CBN_SETFOCUS 3
+#define CBN_KILLFOCUS 4
+#define CBN_EDITCHANGE 5
+#define CBN_EDITUPDATE 6
+#define CBN_DROPDOWN 7
+#define CBN_CLOSEUP 8
+#define CBN_SELENDOK 9
+#define CBN_SELENDCANCEL 10
 
 // WM_GETDLGCODE results.
 #define DLGC_WANTARROWS 0x0001
@@ -686,6 +789,36 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCS
 // write that succeeded (or before any write of this run) it copies an empty string and
 // returns 0.
 int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer);
+
+// WIN.INI's own calls: the private-profile calls on "WIN.INI" in the Windows directory.
+int WINAPI GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
+                            int cbReturnBuffer);
+UINT WINAPI GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
+BOOL WINAPI WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString);
+
+// The Windows directory and the system directory (where installed programs, screen savers
+// among them, are kept), without a trailing slash. Each copies the path and returns its
+// length, or copies nothing and returns the size needed when cbBuffer is too small; 0 when
+// there is none.
+UINT WINAPI GetWindowsDirectory(LPSTR lpBuffer, UINT cbBuffer);
+UINT WINAPI GetSystemDirectory(LPSTR lpBuffer, UINT cbBuffer);
+
+// Starts the program named by the command line's first word (in double quotes when it holds
+// blanks), with the other words as its tail. It returns the new task's instance handle, a
+// value above 32, or a Windows error below it: 2 no such file, 3 no such folder, 5 access
+// denied, 8 out of memory, 11 not a program, 0 any other failure. fuCmdShow is taken for
+// the program's first window (SW_SHOWNORMAL).
+UINT WINAPI WinExec(LPCSTR lpszCmdLine, UINT fuCmdShow);
+// For an instance WinExec gave: 1 while its program runs, 0 once it has ended. The host
+// answers 0 for any other handle, its own program's too.
+int WINAPI GetModuleUsage(HINSTANCE hInstance);
+
+// Host extension, not a Windows 3.1 call: the description (the module-definition file's
+// DESCRIPTION) carried by the module file lpszFile, read without running it, as the desktop
+// settings list screen savers by theirs ("SCRNSAVE: Vorn"). Copies at most cbBuffer - 1
+// characters and a terminator and returns the number copied; 0, with an empty string, when
+// the file carries no module or cannot be read.
+int WINAPI GetModuleDescription(LPCSTR lpszFile, LPSTR lpszBuffer, int cbBuffer);
 
 LPSTR WINAPI lstrcpy(LPSTR lpszString1, LPCSTR lpszString2);
 int WINAPI lstrlen(LPCSTR lpszString);
@@ -788,6 +921,8 @@ HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
 int WINAPI GetDlgCtrlID(HWND hwnd);
 int WINAPI GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpsz, int cbMax);
 void WINAPI SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpsz);
+UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL FAR* lpfTranslated, BOOL fSigned);
+void WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL fSigned);
 LRESULT WINAPI SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT uMsg, WPARAM wParam, LPARAM lParam);
 void WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);

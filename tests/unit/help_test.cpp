@@ -121,6 +121,8 @@ TEST(HelpFile, TheHostsOwnFileHasItsTopics) {
     ASSERT_TRUE(file) << error;
     ASSERT_TRUE(file->find(9000));
     EXPECT_EQ(file->find(9000)->title, "Screen Saver Passwords");
+    ASSERT_TRUE(file->find(9100)) << "the desktop settings' topic";
+    EXPECT_EQ(file->find(9100)->title, "Choosing a Screen Saver");
     EXPECT_TRUE(file->find(file->contents));
 }
 
