@@ -7,8 +7,8 @@
 //   Adobe's 11-pixel Helvetica bitmap (Debian's xfonts-100dpi), which has 3.1's ascent (11)
 //   and nearly its letter widths (318 pixels for A..Z a..z against 323);
 // - the bold system font (a 16-pixel cell with an 8-pixel X base) from a drawing of our own
-//   (system_glyphs.cpp) for the letters, digits and common marks, with the rest of its
-//   characters from the scalable bold face.
+//   (system_glyphs.cpp) for the letters, the accented letters of Windows-1252, the digits and
+//   the common marks, with the rest of its characters from the scalable bold face.
 // On a high-DPI desktop the 96-dpi bitmaps are magnified by the whole factor, as every other
 // pixel of the dialogs is. The README's "Letter shapes" compares them with the other faces.
 #pragma once

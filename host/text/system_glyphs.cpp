@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace host::text {
 
@@ -136,6 +137,89 @@ Glyph glyph_of(const DrawnGlyph& drawn) {
     return g;
 }
 
+// The marks of the accented letters, drawn above a capital in rows 0 to 2 of the cell (the
+// internal leading), above a small letter in rows 2 to 4, or below the baseline.
+struct Mark {
+    const char* rows[3];
+    int capital_top;  // the cell row of its first row over a capital
+    int small_top;    // and over a small letter
+};
+constexpr Mark kGrave{{"##.", ".##"}, 0, 3};
+constexpr Mark kAcute{{".##", "##."}, 0, 3};
+constexpr Mark kCircumflex{{".##.", "#..#"}, 0, 3};
+constexpr Mark kTilde{{".##.#", "#.##."}, 0, 3};
+constexpr Mark kDiaeresis{{"##.##"}, 1, 4};
+constexpr Mark kRing{{".#.", "#.#", ".#."}, 0, 2};
+constexpr Mark kCaron{{"#..#", ".##."}, 0, 3};
+constexpr Mark kCedilla{{".#", "##"}, kAscent, kAscent};
+
+// The Windows-1252 letters made of a drawn letter and a mark. The small i loses its dot first.
+struct Accented {
+    uint8_t ansi;
+    char base;
+    const Mark* mark;
+};
+constexpr Accented kAccented[] = {
+    {0xC0, 'A', &kGrave}, {0xC1, 'A', &kAcute}, {0xC2, 'A', &kCircumflex}, {0xC3, 'A', &kTilde},
+    {0xC4, 'A', &kDiaeresis}, {0xC5, 'A', &kRing}, {0xC7, 'C', &kCedilla}, {0xC8, 'E', &kGrave},
+    {0xC9, 'E', &kAcute}, {0xCA, 'E', &kCircumflex}, {0xCB, 'E', &kDiaeresis}, {0xCC, 'I', &kGrave},
+    {0xCD, 'I', &kAcute}, {0xCE, 'I', &kCircumflex}, {0xCF, 'I', &kDiaeresis}, {0xD1, 'N', &kTilde},
+    {0xD2, 'O', &kGrave}, {0xD3, 'O', &kAcute}, {0xD4, 'O', &kCircumflex}, {0xD5, 'O', &kTilde},
+    {0xD6, 'O', &kDiaeresis}, {0xD9, 'U', &kGrave}, {0xDA, 'U', &kAcute}, {0xDB, 'U', &kCircumflex},
+    {0xDC, 'U', &kDiaeresis}, {0xDD, 'Y', &kAcute}, {0xE0, 'a', &kGrave}, {0xE1, 'a', &kAcute},
+    {0xE2, 'a', &kCircumflex}, {0xE3, 'a', &kTilde}, {0xE4, 'a', &kDiaeresis}, {0xE5, 'a', &kRing},
+    {0xE7, 'c', &kCedilla}, {0xE8, 'e', &kGrave}, {0xE9, 'e', &kAcute}, {0xEA, 'e', &kCircumflex},
+    {0xEB, 'e', &kDiaeresis}, {0xEC, 'i', &kGrave}, {0xED, 'i', &kAcute}, {0xEE, 'i', &kCircumflex},
+    {0xEF, 'i', &kDiaeresis}, {0xF1, 'n', &kTilde}, {0xF2, 'o', &kGrave}, {0xF3, 'o', &kAcute},
+    {0xF4, 'o', &kCircumflex}, {0xF5, 'o', &kTilde}, {0xF6, 'o', &kDiaeresis}, {0xF9, 'u', &kGrave},
+    {0xFA, 'u', &kAcute}, {0xFB, 'u', &kCircumflex}, {0xFC, 'u', &kDiaeresis}, {0xFD, 'y', &kAcute},
+    {0xFF, 'y', &kDiaeresis}, {0x8A, 'S', &kCaron}, {0x9A, 's', &kCaron}, {0x8E, 'Z', &kCaron},
+    {0x9E, 'z', &kCaron}, {0x9F, 'Y', &kDiaeresis},
+};
+
+// The letter with the mark centred on its ink, its advance kept; the small i without its dot
+// (the ink above the x-height).
+Glyph with_mark(const Glyph& base, char letter, const Mark& mark) {
+    constexpr int kXHeightTop = kFirstRow + 3;
+    const bool capital = letter >= 'A' && letter <= 'Z';
+    int mark_width = 0, mark_rows = 0;
+    for (const char* row : mark.rows) {
+        if (!row) break;
+        mark_width = std::max(mark_width, static_cast<int>(std::string_view(row).size()));
+        ++mark_rows;
+    }
+    const int mark_left = base.left + (base.width - mark_width) / 2;
+    const int mark_top = capital ? mark.capital_top : mark.small_top;
+    // Both in one box of the cell's rows.
+    const int left = std::min(base.left, mark_left);
+    const int right = std::max(base.left + base.width, mark_left + mark_width);
+    std::vector<uint8_t> cell(pixel_count(right - left, kCell), 0);
+    for (int y = 0; y < base.height; ++y) {
+        if (letter == 'i' && base.top + y < kXHeightTop) continue;
+        for (int x = 0; x < base.width; ++x)
+            if (base.mask[pixel_offset(x, y, base.width)]) cell[pixel_offset(base.left - left + x, base.top + y, right - left)] = 1;
+    }
+    for (int y = 0; y < mark_rows; ++y) {
+        const std::string_view row = mark.rows[y];
+        for (int x = 0; x < static_cast<int>(row.size()); ++x)
+            if (row[static_cast<size_t>(x)] == '#' && mark_top + y < kCell)
+                cell[pixel_offset(mark_left - left + x, mark_top + y, right - left)] = 1;
+    }
+    int top = kCell, bottom = 0;
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < right - left; ++x)
+            if (cell[pixel_offset(x, y, right - left)]) top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    Glyph g;
+    g.advance = base.advance;
+    g.left = left;
+    g.top = top;
+    g.width = right - left;
+    g.height = bottom - top;
+    g.mask.assign(cell.begin() + static_cast<std::ptrdiff_t>(pixel_offset(0, top, g.width)),
+                  cell.begin() + static_cast<std::ptrdiff_t>(pixel_offset(0, bottom, g.width)));
+    return g;
+}
+
 }  // namespace
 
 std::unique_ptr<MaskFont> drawn_system_font(const Font& rest) {
@@ -155,6 +239,8 @@ std::unique_ptr<MaskFont> drawn_system_font(const Font& rest) {
                 g.mask[pixel_offset(x, y, g.width)] = image.mask.bits[y * image.mask.stride + x] ? 1 : 0;
     }
     for (const DrawnGlyph& drawn : kGlyphs) glyphs[static_cast<uint8_t>(drawn.c)] = glyph_of(drawn);
+    for (const Accented& a : kAccented)
+        glyphs[a.ansi] = with_mark(glyphs[static_cast<uint8_t>(a.base)], a.base, *a.mark);
     return std::make_unique<MaskFont>(FontMetrics{kCell, kAscent, Size{8, kCell}}, std::move(glyphs));
 }
 

@@ -2,6 +2,7 @@
 // which requests they serve, their 3.1 metrics, and their magnification on a high-DPI desktop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -112,7 +113,56 @@ TEST(TextBitmapFace, TheCharactersNotDrawnComeFromTheScalableBoldFace) {
     ASSERT_NE(scalable, nullptr) << error;
     const Font* font = system_font();
     ASSERT_NE(font, nullptr);
-    for (int c : {0xE9, 0xC4, 0xA9, 0x40, 0x80}) expect_magnified(*scalable, *font, 1, c);
+    for (int c : {0xA9, 0x40, 0x80, 0xDF, 0xC6}) expect_magnified(*scalable, *font, 1, c);
+}
+
+// A character's ink as rows of the cell, from four pixels left of the pen.
+std::vector<std::string> cell_of(const Font& font, int c) {
+    const GlyphImage g = font.glyph(static_cast<uint8_t>(c));
+    std::vector<std::string> rows(static_cast<size_t>(font.metrics().height), std::string(24, '.'));
+    for (int y = 0; y < g.mask.height; ++y)
+        for (int x = 0; x < g.mask.width; ++x)
+            if (g.mask.bits[y * g.mask.stride + x]) rows[static_cast<size_t>(g.top + y)][static_cast<size_t>(g.left + x + 4)] = '#';
+    return rows;
+}
+
+struct AccentCase {
+    int row;
+    int accented;
+    char base;
+    int first, last;  // the cell rows where the two are the same
+};
+
+const AccentCase kAccentCases[] = {
+    {1, 0xC4, 'A', 3, 15},  // a mark above a capital, in the internal leading
+    {2, 0xE9, 'e', 6, 15},  // above a small letter
+    {3, 0xE7, 'c', 0, 12},  // below the baseline
+    {4, 0xED, 'i', 6, 15},
+    {5, 0x8A, 'S', 3, 15},
+};
+
+TEST(TextBitmapFace, AccentedLettersAreTheDrawnLetterAndAMark) {
+    const Font* font = system_font();
+    ASSERT_NE(font, nullptr);
+    for (const AccentCase& c : kAccentCases) {
+        const std::vector<std::string> accented = cell_of(*font, c.accented);
+        const std::vector<std::string> base = cell_of(*font, c.base);
+        EXPECT_EQ(font->char_width(static_cast<uint8_t>(c.accented)), font->char_width(static_cast<uint8_t>(c.base)))
+            << "row " << c.row;
+        bool mark = false;
+        for (size_t y = 0; y < accented.size(); ++y) {
+            const bool same_rows = static_cast<int>(y) >= c.first && static_cast<int>(y) <= c.last;
+            if (same_rows) {
+                EXPECT_EQ(accented[y], base[y]) << "row " << c.row << ", cell row " << y;
+            } else if (accented[y].find('#') != std::string::npos) {
+                mark = true;
+            }
+        }
+        EXPECT_TRUE(mark) << "row " << c.row << ": no mark";
+    }
+    // The small i loses its dot under a mark: the two dots of its diaeresis stand apart.
+    const std::string dots = cell_of(*font, 0xEF)[4];
+    EXPECT_EQ(std::count(dots.begin(), dots.end(), '#'), 4) << dots;
 }
 
 TEST(TextBitmapFace, A16PixelRegularFontIsNotTheBoldSystemFont) {
