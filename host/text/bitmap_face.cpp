@@ -30,7 +30,7 @@ int factor_of(const FontRequest& r, bool bold, int cell, int base) {
     return r.base_units.width == base * factor && r.base_units.height == r.cell_height ? factor : 0;
 }
 
-std::unique_ptr<MaskFont> dialog_font(const FontRequest& request, std::string& error) {
+std::unique_ptr<MaskFont> dialog_from_strike(const FontRequest& request, std::string& error) {
     for (const char* path : kStrikePaths) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
@@ -40,7 +40,7 @@ std::unique_ptr<MaskFont> dialog_font(const FontRequest& request, std::string& e
     return nullptr;
 }
 
-std::unique_ptr<MaskFont> system_font(const FontRequest& request, std::string& error) {
+std::unique_ptr<MaskFont> system_from_drawing(const FontRequest& request, std::string& error) {
     // The characters we do not draw come from the scalable bold face in the same cell. Where
     // that face is missing, the scalable path draws the whole font with its substitute and
     // says so.
@@ -81,9 +81,9 @@ std::unique_ptr<MaskFont> load_bitmap_face(const FontRequest& request, std::stri
     std::unique_ptr<MaskFont> font;
     int factor = factor_of(request, false, kDialogCell, kDialogBase);
     if (factor) {
-        font = dialog_font(request, error);
+        font = dialog_from_strike(request, error);
     } else if ((factor = factor_of(request, true, kSystemCell, kSystemBase))) {
-        font = system_font(request, error);
+        font = system_from_drawing(request, error);
     }
     if (!font || factor == 1) return font;
     return magnified(*font, factor);
