@@ -2,8 +2,8 @@
 // window_classes.cpp (the class table), window_lifetime.cpp (creation and destruction in the
 // Windows order, showing, hiding, enabling), window_activation.cpp (activation, focus,
 // capture, the system-modal window), window_stacking.cpp (hit-testing and the relations of
-// windows), window_regions.cpp (visible regions and invalidation) and window_move.cpp
-// (moving a top-level window).
+// windows, raising one), window_regions.cpp (visible regions and invalidation) and
+// window_move.cpp (moving a top-level window, resizing any).
 #pragma once
 
 #include <cstdint>
