@@ -4,6 +4,7 @@
 
 #include "host/api_guard.h"
 #include "host/runtime.h"
+#include "host/user/system_menu.h"
 #include "host/user/window_manager.h"
 #include "host/win16.h"
 
@@ -81,9 +82,21 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable) try {
 
 BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow) try {
     host::Runtime* rt = current_runtime();
+    if (!rt) return FALSE;
     // SW_SHOWNA and SW_SHOWNOACTIVATE show a window and leave the active one active.
     const bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
-    return rt && rt->windows().show(hwnd, nCmdShow != SW_HIDE, activate) ? TRUE : FALSE;
+    const bool was = rt->windows().show(hwnd, nCmdShow != SW_HIDE, activate);
+    Window* w = window(hwnd);
+    if (!w || w->is_child()) return was ? TRUE : FALSE;
+    switch (nCmdShow) {
+    case SW_SHOWMAXIMIZED: host::maximize_window(*rt, hwnd); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: host::minimize_window(*rt, hwnd); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE: host::restore_window(*rt, hwnd); break;
+    default: break;
+    }
+    return was ? TRUE : FALSE;
 } WIN16_FAILS(FALSE)
 
 HWND WINAPI GetParent(HWND hwnd) try {
