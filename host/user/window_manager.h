@@ -214,6 +214,9 @@ private:
     void send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void show_sequence(HWND hwnd, bool activate);
     void raise(HWND hwnd);
+    // The parts of a top-level window that the visible windows above it cover, in screen
+    // coordinates: what is painted again when it comes to the front.
+    std::vector<Rect> covered_from_above(HWND hwnd) const;
     void hide_sequence(HWND hwnd);
     void expose(const Rect& screen_area);
     void offset_tree(HWND hwnd, int dx, int dy);
