@@ -12,6 +12,7 @@
 #include "host/kernel/diag.h"
 #include "host/kernel/strings.h"
 #include "host/text/ansi.h"
+#include "host/text/bitmap_face.h"
 #include "host/text/font_loader.h"
 #include "host/text/known_fonts.h"
 #include "host/text/text_libraries.h"
@@ -70,8 +71,6 @@ public:
         if (const FT_Error e = t.ft_new_face(m_library, file.path.c_str(), file.index, &m_face); e != 0) {
             m_face = nullptr;
             error = "cannot open " + file.path + " (FreeType error " + std::to_string(e) + ")";
-        } else if (!FT_IS_SCALABLE(m_face)) {
-            error = file.path + " is not a scalable font";
         }
     }
     // FreeType is needed only while the glyphs are made; ending it then gives its memory back.
@@ -84,8 +83,17 @@ public:
 
     bool usable(const std::string& error) const { return m_face && error.empty(); }
 
-    // The line's height and ascent at `pixels` per em, rounded up.
+    // A scalable face at `pixels` per em, its line's height and ascent rounded up from the
+    // face's own; a face of bitmaps at its strike of that index (the last where it has fewer),
+    // with the strike's height and ascent.
     bool set_size(int pixels) {
+        if (!FT_IS_SCALABLE(m_face)) {
+            if (m_face->num_fixed_sizes <= 0) return false;
+            if (m_t.ft_select_size(m_face, std::clamp(pixels, 0, m_face->num_fixed_sizes - 1)) != 0) return false;
+            m_ascent = ceil_pixels(m_face->size->metrics.ascender);
+            m_height = ceil_pixels(m_face->size->metrics.height);
+            return true;
+        }
         if (m_t.ft_set_char_size(m_face, 0, FT_F26Dot6{pixels} * 64, 0, 0) != 0) return false;
         const FT_Fixed scale = m_face->size->metrics.y_scale;
         m_ascent = ceil_pixels(m_t.ft_mulfix(m_face->ascender, scale));
@@ -206,21 +214,31 @@ const Font* resolve(const std::string& key, const FontRequest& request, const st
 
     const Font* font = nullptr;
     std::string error;
-    std::optional<FontFile> file = find_font_file(request, error);
-    if (file && file->known) {
-        font = font_from(fonts, *file, request, error);
-        // A file where the packages put the face that cannot be used: fontconfig may know
-        // another.
-        if (!font) file = find_font_file(request, error, false);
-    }
-    if (file && !font) {
-        // Said once: the dialogs still work, but they do not look as they should.
-        if (file->family != request.family && !fonts.reported_substitute) {
-            report("the font \"" + request.family + "\" is not installed; dialogs are drawn with \"" + file->family +
-                   "\" instead and look different (scripts/run installs it)");
-            fonts.reported_substitute = true;
+    // The dialog font and the system font come from their bitmaps where those can be made
+    // (bitmap_face.h); the dialog font's without asking fontconfig.
+    const std::string bitmap_key = std::string(request.bold ? "bold " : "") + "bitmap@" +
+                                   std::to_string(request.cell_height) + '/' + std::to_string(request.base_units.width);
+    if (auto made = fonts.by_file.find(bitmap_key); made != fonts.by_file.end()) {
+        font = made->second.get();
+    } else if (std::unique_ptr<MaskFont> bitmap = load_bitmap_face(request, error)) {
+        font = fonts.by_file.emplace(bitmap_key, std::move(bitmap)).first->second.get();
+    } else {
+        std::optional<FontFile> file = find_font_file(request, error);
+        if (file && file->known) {
+            font = font_from(fonts, *file, request, error);
+            // A file where the packages put the face that cannot be used: fontconfig may know
+            // another.
+            if (!font) file = find_font_file(request, error, false);
         }
-        font = font_from(fonts, *file, request, error);
+        if (file && !font) {
+            // Said once: the dialogs still work, but they do not look as they should.
+            if (file->family != request.family && !fonts.reported_substitute) {
+                report("the font \"" + request.family + "\" is not installed; dialogs are drawn with \"" +
+                       file->family + "\" instead and look different (scripts/run installs it)");
+                fonts.reported_substitute = true;
+            }
+            font = font_from(fonts, *file, request, error);
+        }
     }
     // One line is enough: a machine without one font is nearly always a machine without fonts.
     if (!font && !fonts.reported) {

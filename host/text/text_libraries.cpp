@@ -47,6 +47,7 @@ Loaded<FreetypeLibrary> load_freetype() {
     find(ft, kFreetypeLibrary, "FT_New_Face", c->ft_new_face, e);
     find(ft, kFreetypeLibrary, "FT_Done_Face", c->ft_done_face, e);
     find(ft, kFreetypeLibrary, "FT_Set_Char_Size", c->ft_set_char_size, e);
+    find(ft, kFreetypeLibrary, "FT_Select_Size", c->ft_select_size, e);
     find(ft, kFreetypeLibrary, "FT_Get_Char_Index", c->ft_get_char_index, e);
     find(ft, kFreetypeLibrary, "FT_Load_Glyph", c->ft_load_glyph, e);
     find(ft, kFreetypeLibrary, "FT_Render_Glyph", c->ft_render_glyph, e);

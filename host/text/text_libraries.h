@@ -23,6 +23,7 @@ struct FreetypeLibrary {
     decltype(&FT_New_Face) ft_new_face;
     decltype(&FT_Done_Face) ft_done_face;
     decltype(&FT_Set_Char_Size) ft_set_char_size;
+    decltype(&FT_Select_Size) ft_select_size;
     decltype(&FT_Get_Char_Index) ft_get_char_index;
     decltype(&FT_Load_Glyph) ft_load_glyph;
     decltype(&FT_Render_Glyph) ft_render_glyph;
