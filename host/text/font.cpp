@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/kernel/diag.h"
 #include "host/kernel/strings.h"
 #include "host/text/ansi.h"
 #include "host/text/bitmap_face.h"
 #include "host/text/font_loader.h"
+#include "host/text/gzip_file.h"
 #include "host/text/known_fonts.h"
 #include "host/text/text_libraries.h"
 
@@ -68,7 +70,15 @@ public:
             error = "FreeType could not start";
             return;
         }
-        if (const FT_Error e = t.ft_new_face(m_library, file.path.c_str(), file.index, &m_face); e != 0) {
+        // A gzipped file is inflated into memory first: FreeType's own gzip stream inflates it
+        // again from its start at every backward seek. The bytes outlive the face.
+        const bool gzipped = file.path.size() > 3 && file.path.compare(file.path.size() - 3, 3, ".gz") == 0;
+        if (gzipped && !read_gzip_file(file.path, m_inflated, error)) return;
+        const FT_Error e =
+            gzipped ? t.ft_new_memory_face(m_library, m_inflated.data(), static_cast<FT_Long>(m_inflated.size()),
+                                           file.index, &m_face)
+                    : t.ft_new_face(m_library, file.path.c_str(), file.index, &m_face);
+        if (e != 0) {
             m_face = nullptr;
             error = "cannot open " + file.path + " (FreeType error " + std::to_string(e) + ")";
         }
@@ -124,6 +134,7 @@ public:
 private:
     const FreetypeLibrary& m_t;
     bool m_embolden;
+    std::vector<uint8_t> m_inflated;
     FT_Library m_library = nullptr;
     FT_Face m_face = nullptr;
     int m_height = 0;

@@ -10,9 +10,10 @@ namespace host::text {
 namespace {
 
 // The libraries' run-time names, the ones the packages that the host's set-up installs
-// (libfreetype6, libfontconfig1) provide.
+// (libfreetype6, libfontconfig1, zlib1g) provide.
 constexpr const char* kFreetypeLibrary = "libfreetype.so.6";
 constexpr const char* kFontconfigLibrary = "libfontconfig.so.1";
+constexpr const char* kZlibLibrary = "libz.so.1";
 
 // Kept open for the rest of the run.
 void* open_library(const char* file, std::string& error) {
@@ -45,6 +46,7 @@ Loaded<FreetypeLibrary> load_freetype() {
     find(ft, kFreetypeLibrary, "FT_Init_FreeType", c->ft_init_freetype, e);
     find(ft, kFreetypeLibrary, "FT_Done_FreeType", c->ft_done_freetype, e);
     find(ft, kFreetypeLibrary, "FT_New_Face", c->ft_new_face, e);
+    find(ft, kFreetypeLibrary, "FT_New_Memory_Face", c->ft_new_memory_face, e);
     find(ft, kFreetypeLibrary, "FT_Done_Face", c->ft_done_face, e);
     find(ft, kFreetypeLibrary, "FT_Set_Char_Size", c->ft_set_char_size, e);
     find(ft, kFreetypeLibrary, "FT_Select_Size", c->ft_select_size, e);
@@ -81,6 +83,19 @@ Loaded<FontconfigLibrary> load_fontconfig() {
     return l;
 }
 
+Loaded<ZlibLibrary> load_zlib() {
+    Loaded<ZlibLibrary> l;
+    std::string& e = l.error;
+    void* z = open_library(kZlibLibrary, e);
+    if (!z) return l;
+    auto c = std::make_unique<ZlibLibrary>();
+    find(z, kZlibLibrary, "inflateInit2_", c->inflate_init2, e);
+    find(z, kZlibLibrary, "inflate", c->inflate_chunk, e);
+    find(z, kZlibLibrary, "inflateEnd", c->inflate_end, e);
+    if (e.empty()) l.calls = std::move(c);
+    return l;
+}
+
 template <typename Calls>
 const Calls* ready(const Loaded<Calls>& loaded, std::string& error) {
     if (!loaded.calls) error = loaded.error;
@@ -96,6 +111,11 @@ const FreetypeLibrary* freetype_library(std::string& error) {
 
 const FontconfigLibrary* fontconfig_library(std::string& error) {
     static const Loaded<FontconfigLibrary> loaded = load_fontconfig();
+    return ready(loaded, error);
+}
+
+const ZlibLibrary* zlib_library(std::string& error) {
+    static const Loaded<ZlibLibrary> loaded = load_zlib();
     return ready(loaded, error);
 }
 

@@ -1,6 +1,7 @@
-// FreeType and fontconfig, loaded when the first font is asked for rather than when the
-// program starts: a saver that never shows a dialog never draws a letter, and the libraries
-// behind them (libpng, zlib, brotli, expat) cost start-up time and memory. The calls the font
+// FreeType and fontconfig (and zlib, for gzipped fonts), loaded when the first font is asked
+// for rather than when the program starts: a saver that never shows a dialog never draws a
+// letter, and the libraries behind them (libpng, brotli, expat) cost start-up time and memory.
+// The calls the font
 // loader makes are pointers filled from the libraries found then. Each is loaded when its
 // first call is needed: fontconfig to find a font's file (only when the host's faces are not
 // in their known folders), FreeType to make its glyphs, so that fontconfig's lists of fonts
@@ -10,6 +11,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <zlib.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
@@ -21,6 +23,7 @@ struct FreetypeLibrary {
     decltype(&FT_Init_FreeType) ft_init_freetype;
     decltype(&FT_Done_FreeType) ft_done_freetype;
     decltype(&FT_New_Face) ft_new_face;
+    decltype(&FT_New_Memory_Face) ft_new_memory_face;
     decltype(&FT_Done_Face) ft_done_face;
     decltype(&FT_Set_Char_Size) ft_set_char_size;
     decltype(&FT_Select_Size) ft_select_size;
@@ -48,9 +51,19 @@ struct FontconfigLibrary {
     decltype(&FcStrCmpIgnoreCase) fc_str_cmp_ignore_case;
 };
 
+// zlib, for a font file that is gzipped (the X11 bitmap fonts): FreeType reads those through
+// a stream that inflates the file again from its start at every backward seek, nine times as
+// slow as reading the inflated bytes from memory. FreeType maps zlib already.
+struct ZlibLibrary {
+    decltype(&::inflateInit2_) inflate_init2;
+    decltype(&::inflate) inflate_chunk;
+    decltype(&::inflateEnd) inflate_end;
+};
+
 // A library, loaded on the first call; nullptr with a reason for people when it or one of its
 // calls cannot be found (then on every call).
 const FreetypeLibrary* freetype_library(std::string& error);
 const FontconfigLibrary* fontconfig_library(std::string& error);
+const ZlibLibrary* zlib_library(std::string& error);
 
 }  // namespace host::text
