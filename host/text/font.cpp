@@ -64,29 +64,30 @@ int ceil_pixels(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 // monochrome as a bitmap font of 3.1 would be, and emboldened when no bold face is installed.
 class Face {
 public:
+    // FreeType is needed only while the glyphs are made; ending it then gives its memory back.
+    // What is taken is held by members, so that it is given back whatever ends the making, an
+    // exception on the way included.
     Face(const FreetypeLibrary& t, const FontFile& file, std::string& error) : m_t(t), m_embolden(file.embolden) {
-        if (t.ft_init_freetype(&m_library) != 0) {
-            m_library = nullptr;
-            error = "FreeType could not start";
-            return;
-        }
         // A gzipped file is inflated into memory first: FreeType's own gzip stream inflates it
         // again from its start at every backward seek. The bytes outlive the face.
         const bool gzipped = file.path.size() > 3 && file.path.compare(file.path.size() - 3, 3, ".gz") == 0;
         if (gzipped && !read_gzip_file(file.path, m_inflated, error)) return;
-        const FT_Error e =
-            gzipped ? t.ft_new_memory_face(m_library, m_inflated.data(), static_cast<FT_Long>(m_inflated.size()),
-                                           file.index, &m_face)
-                    : t.ft_new_face(m_library, file.path.c_str(), file.index, &m_face);
-        if (e != 0) {
-            m_face = nullptr;
-            error = "cannot open " + file.path + " (FreeType error " + std::to_string(e) + ")";
+        FT_Library library = nullptr;
+        if (t.ft_init_freetype(&library) != 0) {
+            error = "FreeType could not start";
+            return;
         }
-    }
-    // FreeType is needed only while the glyphs are made; ending it then gives its memory back.
-    ~Face() {
-        if (m_face) m_t.ft_done_face(m_face);
-        if (m_library) m_t.ft_done_freetype(m_library);
+        m_library = {library, t.ft_done_freetype};
+        FT_Face face = nullptr;
+        const FT_Error e =
+            gzipped ? t.ft_new_memory_face(library, m_inflated.data(), static_cast<FT_Long>(m_inflated.size()),
+                                           file.index, &face)
+                    : t.ft_new_face(library, file.path.c_str(), file.index, &face);
+        if (e != 0) {
+            error = "cannot open " + file.path + " (FreeType error " + std::to_string(e) + ")";
+            return;
+        }
+        m_face = {face, t.ft_done_face};
     }
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
@@ -97,14 +98,14 @@ public:
     // face's own; a face of bitmaps at its strike of that index (the last where it has fewer),
     // with the strike's height and ascent.
     bool set_size(int pixels) {
-        if (!FT_IS_SCALABLE(m_face)) {
+        if (!FT_IS_SCALABLE(m_face.get())) {
             if (m_face->num_fixed_sizes <= 0) return false;
-            if (m_t.ft_select_size(m_face, std::clamp(pixels, 0, m_face->num_fixed_sizes - 1)) != 0) return false;
+            if (m_t.ft_select_size(m_face.get(), std::clamp(pixels, 0, m_face->num_fixed_sizes - 1)) != 0) return false;
             m_ascent = ceil_pixels(m_face->size->metrics.ascender);
             m_height = ceil_pixels(m_face->size->metrics.height);
             return true;
         }
-        if (m_t.ft_set_char_size(m_face, 0, FT_F26Dot6{pixels} * 64, 0, 0) != 0) return false;
+        if (m_t.ft_set_char_size(m_face.get(), 0, FT_F26Dot6{pixels} * 64, 0, 0) != 0) return false;
         const FT_Fixed scale = m_face->size->metrics.y_scale;
         m_ascent = ceil_pixels(m_t.ft_mulfix(m_face->ascender, scale));
         m_height = ceil_pixels(m_t.ft_mulfix(m_face->ascender - m_face->descender, scale));
@@ -116,7 +117,7 @@ public:
     // Loads the glyph of `cp` (the font's missing-character box when it has none) into the
     // face's slot; false when the font cannot give it.
     bool load(char32_t cp) {
-        if (m_t.ft_load_glyph(m_face, m_t.ft_get_char_index(m_face, cp), FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0)
+        if (m_t.ft_load_glyph(m_face.get(), m_t.ft_get_char_index(m_face.get(), cp), FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0)
             return false;
         FT_GlyphSlot slot = m_face->glyph;
         if (m_embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -135,8 +136,9 @@ private:
     const FreetypeLibrary& m_t;
     bool m_embolden;
     std::vector<uint8_t> m_inflated;
-    FT_Library m_library = nullptr;
-    FT_Face m_face = nullptr;
+    // In this order, so that the face goes before its library and the bytes it reads.
+    std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> m_library{nullptr, nullptr};
+    std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> m_face{nullptr, nullptr};
     int m_height = 0;
     int m_ascent = 0;
 };
