@@ -175,12 +175,7 @@ void group_box(Canvas& c, const Rect& r, std::string_view label, const text::Fon
         c.dithered_text(font, text_box, label, flags, sys(COLOR_WINDOWTEXT));
 }
 
-namespace {
-
-// The raised face of an arrow box or the thumb inside its black outline: a pixel of
-// highlight on the top and left, two of shadow on the bottom and right. Pressed, one pixel
-// of shadow on the top and left and a flat face.
-void scroll_box(Canvas& c, const Rect& in, bool pressed) {
+void raised_box(Canvas& c, const Rect& in, bool pressed) {
     const int s = metric::scale();
     c.fill(in, sys(COLOR_BTNFACE));
     uint32_t shadow = sys(COLOR_BTNSHADOW);
@@ -197,6 +192,8 @@ void scroll_box(Canvas& c, const Rect& in, bool pressed) {
         c.fill({in.right - (i + 1) * s, in.top + i * s, in.right - i * s, in.bottom}, shadow);
     }
 }
+
+namespace {
 
 uint32_t inverted(uint32_t pixel) { return inverted_pixel(pixel); }
 
@@ -234,7 +231,7 @@ void scroll_bar(Canvas& c, const Rect& r, const ScrollBarFace& f) {
         bool pressed = f.pressed == (end == 0 ? ScrollPart::LineUp : ScrollPart::LineDown);
         c.fill(end == 0 ? box(a1 - s, a1, 0, across) : box(a0, a0 + s, 0, across), black);
         Rect in = end == 0 ? box(s, a1 - s, s, across - s) : box(a0 + s, a1 - s, s, across - s);
-        scroll_box(c, in, pressed);
+        raised_box(c, in, pressed);
         int shift = pressed ? s : 0;
         // Centred on the 96-dpi grid, so that a scaled arrow is the 96-dpi one made larger.
         int ga = a0 + (arrow / s - 7) / 2 * s + shift;
@@ -252,7 +249,7 @@ void scroll_bar(Canvas& c, const Rect& r, const ScrollBarFace& f) {
         c.fill(box(a0, a0 + s, 0, across), black);
         c.fill(box(a1 - s, a1, 0, across), black);
         Rect in = box(a0 + s, a1 - s, s, across - s);
-        scroll_box(c, in, false);
+        raised_box(c, in, false);
         if (f.caret) c.fill(inset(in, 2 * s), inverted(sys(COLOR_BTNFACE)));
     }
 }

@@ -58,6 +58,10 @@ struct ScrollBarFace {
     bool caret = false;     // the focused bar's caret, an inverted block over the thumb
 };
 void scroll_bar(Canvas& c, const Rect& r, const ScrollBarFace& face);
+// The raised face of a scroll-bar arrow box, its thumb or a combo box's button, inside its
+// black outline: a pixel of highlight on the top and left, two of shadow on the bottom and
+// right. Pressed, one pixel of shadow on the top and left and a flat face.
+void raised_box(Canvas& c, const Rect& inside, bool pressed);
 
 // A check box: the 13 x 13 box (with its "X" when checked) and the label after it, the
 // focus rectangle around the label, the label in grey when disabled.

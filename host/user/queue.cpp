@@ -256,8 +256,31 @@ bool MessageQueue::route_mouse_message(MSG& msg) {
     if (!wm.get(msg.hwnd)) return false;
     // Outside the client area the mouse makes the non-client messages, with the hit-test
     // code in wParam and the screen point in lParam; under a capture all are client ones.
-    if (!wm.capture() && hit != HTCLIENT) to_nonclient(msg, hit);
+    if (!wm.capture() && hit != HTCLIENT)
+        to_nonclient(msg, hit);
+    else
+        client_double_click(msg);
     return true;
+}
+
+bool MessageQueue::second_press(const MSG& last, const MSG& msg) const {
+    int half = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    return last.message == msg.message && last.hwnd == msg.hwnd && msg.time - last.time <= double_click_ms &&
+           std::abs(msg.pt.x - last.pt.x) <= half && std::abs(msg.pt.y - last.pt.y) <= half;
+}
+
+void MessageQueue::client_double_click(MSG& msg) {
+    // In the client area only windows of a class with CS_DBLCLKS get double clicks; for the
+    // others a second press is a press.
+    if (msg.message != WM_LBUTTONDOWN) return;
+    Window* w = m_runtime.windows().get(msg.hwnd);
+    if (!w || !w->cls || !(w->cls->style & CS_DBLCLKS)) {
+        m_last_client_press = MSG{};
+        return;
+    }
+    bool twice = second_press(m_last_client_press, msg);
+    m_last_client_press = twice ? MSG{} : msg;
+    if (twice) msg.message = WM_LBUTTONDBLCLK;
 }
 
 void MessageQueue::to_nonclient(MSG& msg, int hit) {
@@ -267,13 +290,9 @@ void MessageQueue::to_nonclient(MSG& msg, int hit) {
     // A second left press close enough in time and place, on the same part of the same
     // window, is a double click. Windows makes them in the non-client area for every
     // window, whatever its class style.
-    // FIXME: client-area double clicks (for CS_DBLCLKS classes) are not made.
     if (msg.message != WM_NCLBUTTONDOWN) return;
-    int half = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
     const MSG& last = m_last_nc_press;
-    bool twice = last.message == WM_NCLBUTTONDOWN && last.hwnd == msg.hwnd && last.wParam == msg.wParam &&
-                 msg.time - last.time <= double_click_ms && std::abs(msg.pt.x - last.pt.x) <= half &&
-                 std::abs(msg.pt.y - last.pt.y) <= half;
+    bool twice = last.wParam == msg.wParam && second_press(last, msg);
     m_last_nc_press = twice ? MSG{} : msg;
     if (twice) msg.message = WM_NCLBUTTONDBLCLK;
 }

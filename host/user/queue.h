@@ -62,6 +62,10 @@ private:
     bool route_mouse_message(MSG& msg);
     // Turns a mouse message outside the client area into its WM_NC* form.
     void to_nonclient(MSG& msg, int hit);
+    // Whether `msg` is the second press of a double click after `last`: the same message on
+    // the same window, soon enough and near enough.
+    bool second_press(const MSG& last, const MSG& msg) const;
+    void client_double_click(MSG& msg);
     WPARAM mouse_key_state() const;
     MSG make_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const;
     POINT cursor_point() const;
@@ -73,6 +77,7 @@ private:
     int m_quit_code = 0;
     bool m_synthetic_move = false;
     MSG m_last_nc_press{};  // for telling a double click on the frame
+    MSG m_last_client_press{};  // and one in a client area
     bool key_down(uint8_t vk) const { return (m_keys[vk] & 0x80) != 0; }
 
     uint8_t m_keys[256] = {};          // as the events arrive

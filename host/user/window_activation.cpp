@@ -16,7 +16,7 @@ HWND WindowManager::next_to_activate(HWND leaving) const {
     for (HWND t : m_z_order) {
         if (t == leaving) continue;
         Window* tw = get(t);
-        if (tw && tw->visible() && tw->enabled() && !tw->destroying) return t;
+        if (tw && tw->visible() && tw->enabled() && !tw->destroying && !tw->no_activate) return t;
     }
     return 0;
 }
@@ -47,7 +47,7 @@ HWND WindowManager::activate(HWND hwnd) {
     if (hwnd == old) return old;
     if (hwnd) {
         Window* w = get(hwnd);
-        if (!w || w->is_child() || !takes_input(hwnd)) return 0;
+        if (!w || w->is_child() || w->no_activate || !takes_input(hwnd)) return 0;
     }
     if (old && get(old)) {
         send(old, WM_NCACTIVATE, FALSE, 0);
@@ -107,6 +107,7 @@ HWND WindowManager::set_focus(HWND hwnd) {
         Window* w = get(hwnd);
         if (!w || w->destroying) return 0;
         HWND top = top_level_of(hwnd);
+        if (Window* t = get(top); !t || t->no_activate) return 0;
         if (!takes_input(top)) return 0;
         if (top != m_active) {
             activate(top);

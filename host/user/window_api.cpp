@@ -81,7 +81,9 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable) try {
 
 BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow) try {
     host::Runtime* rt = current_runtime();
-    return rt && rt->windows().show(hwnd, nCmdShow != SW_HIDE) ? TRUE : FALSE;
+    // SW_SHOWNA and SW_SHOWNOACTIVATE show a window and leave the active one active.
+    const bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
+    return rt && rt->windows().show(hwnd, nCmdShow != SW_HIDE, activate) ? TRUE : FALSE;
 } WIN16_FAILS(FALSE)
 
 HWND WINAPI GetParent(HWND hwnd) try {

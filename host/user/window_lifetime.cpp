@@ -117,13 +117,13 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     return get(hwnd) ? hwnd : 0;
 }
 
-bool WindowManager::show(HWND hwnd, bool visible) {
+bool WindowManager::show(HWND hwnd, bool visible, bool activate) {
     Window* w = get(hwnd);
     if (!w) return false;
     bool was = w->visible();
     if (visible == was) return was;
     if (visible) {
-        show_sequence(hwnd);
+        show_sequence(hwnd, activate && !w->no_activate);
     } else {
         send(hwnd, WM_SHOWWINDOW, FALSE, 0);
         if (get(hwnd)) hide_sequence(hwnd);
@@ -131,13 +131,16 @@ bool WindowManager::show(HWND hwnd, bool visible) {
     return was;
 }
 
-void WindowManager::show_sequence(HWND hwnd) {
+void WindowManager::show_sequence(HWND hwnd, bool activating) {
     send(hwnd, WM_SHOWWINDOW, TRUE, 0);
     send(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
     Window* w = get(hwnd);
     if (!w) return;
     w->style |= WS_VISIBLE;
-    if (!w->is_child() && w->enabled()) activate(hwnd);
+    if (!w->is_child() && w->enabled() && activating)
+        activate(hwnd);
+    else if (!w->is_child())
+        raise(hwnd);
     if (!get(hwnd)) return;
     send(hwnd, WM_NCPAINT, 1, 0);
     invalidate(hwnd, std::nullopt, true);

@@ -57,6 +57,9 @@ struct Window {
     Rect rect;    // the whole window, screen coordinates
     Rect client;  // the client area, screen coordinates
     bool frame_pending = false;  // a child's non-client border is to be drawn again
+    // A top-level popup that never takes the activation or the focus (a combo box's dropped
+    // list): shown, it goes to the top of the z-order and the active window stays active.
+    bool no_activate = false;
     HWND parent = 0;
     HWND owner = 0;
     WORD id = 0;
@@ -86,11 +89,16 @@ public:
     HWND create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y, int w, int h,
                 HWND parent, HMENU menu, HINSTANCE instance, void* param);
     bool destroy(HWND hwnd);
-    bool show(HWND hwnd, bool visible);
+    // Shows or hides a window. Shown, a top-level window is activated unless `activate` is
+    // false or it is a no-activate popup; it then only goes to the top of the z-order.
+    bool show(HWND hwnd, bool visible, bool activate = true);
     bool enable(HWND hwnd, bool enabled);
     // Moves a top-level window (and its children) so that its top-left corner is at
     // `top_left`: what it uncovers is painted again, then the window, and it gets WM_MOVE.
     bool move(HWND hwnd, Point top_left);
+    // Gives a window a new size, its top-left corner staying put: what it uncovers is
+    // painted again, then the window, and it gets WM_SIZE.
+    bool resize(HWND hwnd, Size size);
 
     Window* get(HWND hwnd) const { return m_windows.get(hwnd); }
     template <class T>
@@ -189,7 +197,8 @@ public:
 
 private:
     void send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    void show_sequence(HWND hwnd);
+    void show_sequence(HWND hwnd, bool activate);
+    void raise(HWND hwnd);
     void hide_sequence(HWND hwnd);
     void expose(const Rect& screen_area);
     void offset_tree(HWND hwnd, int dx, int dy);

@@ -52,6 +52,36 @@ bool WindowManager::move(HWND hwnd, Point top_left) {
     return get(hwnd) != nullptr;
 }
 
+bool WindowManager::resize(HWND hwnd, Size size) {
+    Window* w = get(hwnd);
+    if (!w) return false;
+    size.width = std::max(0, size.width);
+    size.height = std::max(0, size.height);
+    if (w->rect.width() == size.width && w->rect.height() == size.height) return true;
+    send(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
+    if (!(w = get(hwnd))) return false;
+    Rect old = w->rect;
+    w->rect = Rect::from_size(old.left, old.top, size.width, size.height);
+    w->client = client_from_window(w->rect, w->style, w->ex_style);
+    // The update area stays inside the window.
+    w->update = w->update.intersect(w->client);
+    bool shown = w->visible();
+    for (HWND p = w->is_child() ? w->parent : 0; shown && p; p = get(p) && get(p)->is_child() ? get(p)->parent : 0)
+        shown = get(p) && get(p)->visible();
+    if (shown) {
+        expose(old);
+        if (!get(hwnd)) return false;
+        if (w->is_child())
+            w->frame_pending = true;
+        else
+            send(hwnd, WM_NCPAINT, 1, 0);
+        invalidate(hwnd, std::nullopt, true);
+    }
+    if ((w = get(hwnd))) send(hwnd, WM_SIZE, 0, MAKELPARAM(w->client.width(), w->client.height()));
+    if (get(hwnd)) send(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
+    return get(hwnd) != nullptr;
+}
+
 // Our choice between the two ways Windows has moved windows: the window follows the mouse
 // itself (what later versions call full drag) rather than a dotted outline that it jumps
 // to on release. The window is kept wholly on the screen (at its top-left corner when it is

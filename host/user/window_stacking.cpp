@@ -2,6 +2,8 @@
 // and the relations between windows it needs.
 #include "host/user/window_manager.h"
 
+#include <algorithm>
+
 #include "host/runtime.h"
 #include "host/user/metrics.h"
 
@@ -23,6 +25,26 @@ bool WindowManager::is_descendant(HWND ancestor, HWND hwnd) const {
         w = get(w->parent);
     }
     return false;
+}
+
+void WindowManager::raise(HWND hwnd) {
+    Window* w = get(hwnd);
+    if (!w || w->is_child() || m_z_order.empty() || m_z_order.front() == hwnd) return;
+    // What the windows above it covered is painted again, frame and all.
+    std::vector<Rect> covered;
+    for (HWND t : m_z_order) {
+        if (t == hwnd) break;
+        Window* above = get(t);
+        if (above && above->visible()) covered.push_back(above->rect.intersect(w->rect));
+    }
+    std::erase(m_z_order, hwnd);
+    m_z_order.insert(m_z_order.begin(), hwnd);
+    if (!w->visible()) return;
+    for (const Rect& r : covered) {
+        if (r.empty()) continue;
+        if (r.intersect(w->client) != r) send(hwnd, WM_NCPAINT, 1, 0);
+        if (Window* now = get(hwnd)) invalidate(hwnd, r.offset(-now->client.left, -now->client.top), true);
+    }
 }
 
 HWND WindowManager::window_from_point(Point p) const {

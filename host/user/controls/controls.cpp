@@ -6,12 +6,19 @@
 namespace host {
 
 void register_control_classes(WindowManager& wm) {
+    // List boxes take double clicks; a combo box's dropped list gets its presses under the
+    // capture it holds.
     static constexpr struct {
         const char* name;
         WNDPROC proc;
-    } classes[] = {{"STATIC", static_proc}, {"BUTTON", button_proc}, {"EDIT", edit_proc}, {"SCROLLBAR", scrollbar_proc}};
+        UINT style;
+    } classes[] = {{"STATIC", static_proc, 0},          {"BUTTON", button_proc, 0},
+                   {"EDIT", edit_proc, 0},              {"SCROLLBAR", scrollbar_proc, 0},
+                   {"LISTBOX", listbox_proc, CS_DBLCLKS}, {"COMBOBOX", combobox_proc, CS_DBLCLKS},
+                   {combo_list_class, listbox_proc, 0}};
     for (const auto& c : classes) {
         WNDCLASS wc{};
+        wc.style = c.style;
         wc.lpfnWndProc = c.proc;
         wc.lpszClassName = c.name;
         wc.hCursor = LoadCursor(0, IDC_ARROW);

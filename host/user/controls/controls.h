@@ -1,5 +1,6 @@
-// The built-in control classes: "STATIC", "BUTTON", "EDIT" and "SCROLLBAR", one window procedure and one
-// state struct each, in a file of their own.
+// The built-in control classes: "STATIC", "BUTTON", "EDIT", "SCROLLBAR", "LISTBOX" and
+// "COMBOBOX" (with "ComboLBox", its dropped list), one window procedure and one state struct
+// each, in a file of their own.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,20 @@ LRESULT CALLBACK static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK scrollbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK listbox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK combobox_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// A combo box's dropped list: a list box of the list box's procedure, a top-level popup
+// that never takes the activation, hidden while the combo box is closed.
+extern const char combo_list_class[];
+// Combo box to its list: wParam is the combo box, which the list tells of everything.
+constexpr UINT list_attach_message = 0x7FF1;
+// Combo box to its list: the left button is down (wParam TRUE) or not, as the list opens.
+constexpr UINT list_track_message = 0x7FF2;
+// The list to its combo box, wParam saying how the list is to close: an item was picked,
+// the combo box was pressed (both keep the list's selection), or a press fell elsewhere.
+constexpr UINT combo_list_message = 0x7FF3;
+enum : WPARAM { combo_list_pick = 1, combo_list_close = 2, combo_list_cancel = 3 };
 
 namespace control {
 
