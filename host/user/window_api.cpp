@@ -104,6 +104,17 @@ void WINAPI GetWindowRect(HWND hwnd, LPRECT lprc) try {
     *lprc = w ? to_rect(w->rect) : RECT{};
 } WIN16_FAILS()
 
+void WINAPI MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, BOOL) try {
+    host::Runtime* rt = current_runtime();
+    Window* w = window(hwnd);
+    if (!rt || !w) return;
+    host::Point at{nLeft, nTop};
+    if (const Window* parent = w->is_child() ? window(w->parent) : nullptr)
+        at = {at.x + parent->client.left, at.y + parent->client.top};
+    // Moved first, so that WM_SIZE finds the window where it is to be.
+    if (rt->windows().move(hwnd, at) && window(hwnd)) rt->windows().resize(hwnd, {nWidth, nHeight});
+} WIN16_FAILS()
+
 int WINAPI GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax) try {
     if (!lpsz || cbMax <= 0) return 0;
     // Empty until the text is copied, so that a failed call leaves no garbage behind.

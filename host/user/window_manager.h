@@ -93,8 +93,9 @@ public:
     // false or it is a no-activate popup; it then only goes to the top of the z-order.
     bool show(HWND hwnd, bool visible, bool activate = true);
     bool enable(HWND hwnd, bool enabled);
-    // Moves a top-level window (and its children) so that its top-left corner is at
-    // `top_left`: what it uncovers is painted again, then the window, and it gets WM_MOVE.
+    // Moves a window (and its children) so that its top-left corner is at `top_left`, in
+    // screen coordinates: what it uncovers is painted again, then the window, and it gets
+    // WM_MOVE.
     bool move(HWND hwnd, Point top_left);
     // Gives a window a new size, its top-left corner staying put: what it uncovers is
     // painted again, then the window, and it gets WM_SIZE.
@@ -185,8 +186,10 @@ public:
     //   not host-owned ones, and keeps delivering messages until the last host-owned window
     //   is destroyed (DestroyWindow, or WM_CLOSE through DefWindowProc); a WM_QUIT taken
     //   by that loop ends it too, and the runtime's cleanup destroys what is left.
-    // Returns false for a handle that is not a live top-level window.
-    bool adopt_host_window(HWND hwnd);
+    // Returns false for a handle that is not a live top-level window. A window the host opens
+    // for one of its own (the help window's dialogs) may keep that one, `host_owner`, as its
+    // owner: it stays above it and goes with it.
+    bool adopt_host_window(HWND hwnd, HWND host_owner = 0);
     bool is_host_window(HWND hwnd) const;
     bool has_host_windows() const { return !m_host_windows.empty(); }
     // The program's task ends: every top-level window that is not the host's is destroyed.
@@ -199,6 +202,10 @@ private:
     void send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void show_sequence(HWND hwnd, bool activate);
     void raise(HWND hwnd);
+    // An owned window stays above its owner: the windows `owner` owns, directly or through
+    // others, go back above it, keeping their order.
+    void lift_owned(HWND owner);
+    bool is_owned_by(HWND hwnd, HWND owner) const;
     void hide_sequence(HWND hwnd);
     void expose(const Rect& screen_area);
     void offset_tree(HWND hwnd, int dx, int dy);
