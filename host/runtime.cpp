@@ -13,7 +13,7 @@
 #include "host/user/controls/controls.h"
 #include "host/user/dialog.h"
 #include "host/user/queue.h"
-#include "host/user/system_menu.h"
+#include "host/user/menu_tracking.h"
 #include "host/user/timers.h"
 #include "host/user/window_manager.h"
 

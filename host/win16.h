@@ -216,6 +216,9 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define WM_HSCROLL 0x0114
 #define WM_VSCROLL 0x0115
 #define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_MENUSELECT 0x011F
+#define WM_MENUCHAR 0x0120
 #define WM_ENTERIDLE 0x0121
 #define MSGF_DIALOGBOX 0
 #define MSGF_MENU 2
@@ -256,6 +259,23 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTSIZE 4
+#define HTGROWBOX HTSIZE
+#define HTMENU 5
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+#define HTMINBUTTON 8
+#define HTREDUCE HTMINBUTTON
+#define HTMAXBUTTON 9
+#define HTZOOM HTMAXBUTTON
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBOTTOMRIGHT 17
 #define HTBORDER 18
 
 // WM_MOUSEACTIVATE's answers.
@@ -299,6 +319,7 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define WS_TABSTOP 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 
 #define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
@@ -320,9 +341,19 @@ LPVOID MAPFARPTR(LPARAM lParam);
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_MAXIMIZE 3
 #define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
+#define SW_MINIMIZE 6
 #define SW_SHOWNA 8
+#define SW_RESTORE 9
+
+// WM_SIZE's wParam.
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
 
 // ---------------------------------------------------------------------------------------
 // PeekMessage flags.
@@ -903,6 +934,98 @@ void WINAPI MapDialogRect(HWND hDlg, LPRECT lprc);
 int WINAPI MessageBox(HWND hwndParent, LPCSTR lpszText, LPCSTR lpszTitle, UINT fuStyle);
 void WINAPI MessageBeep(UINT uAlert);
 
+// Menus. A menu bar (CreateMenu) or pop-up (CreatePopupMenu) holds items in order; an item
+// is a string (its mnemonic after "&", accelerator text after a tab: "&Copy\tCtrl+Ins") with
+// a command id, a separator, or a pop-up of its own (MF_POPUP, the pop-up's handle in place
+// of the id). A menu named by CreateWindow's hMenu, by the class's lpszMenuName or by
+// SetMenu is the window's bar and is destroyed with it. While the user works the menu the
+// window gets WM_INITMENU, WM_INITMENUPOPUP before each pop-up shows, WM_MENUSELECT as the
+// selection moves (wParam the item's id, or its pop-up's handle; lParam MAKELONG(flags,
+// menu), and flags 0xFFFF with menu 0 when the menu closes), WM_MENUCHAR for a letter no
+// item takes, and WM_COMMAND (wParam the id, lParam 0) posted when an item is picked.
+#define MF_INSERT 0x0000
+#define MF_CHANGE 0x0080
+#define MF_APPEND 0x0100
+#define MF_DELETE 0x0200
+#define MF_REMOVE 0x1000
+#define MF_BYCOMMAND 0x0000
+#define MF_BYPOSITION 0x0400
+#define MF_SEPARATOR 0x0800
+#define MF_ENABLED 0x0000
+#define MF_GRAYED 0x0001
+#define MF_DISABLED 0x0002
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
+#define MF_USECHECKBITMAPS 0x0200
+#define MF_STRING 0x0000
+#define MF_BITMAP 0x0004
+#define MF_OWNERDRAW 0x0100
+#define MF_POPUP 0x0010
+#define MF_MENUBARBREAK 0x0020
+#define MF_MENUBREAK 0x0040
+#define MF_UNHILITE 0x0000
+#define MF_HILITE 0x0080
+#define MF_SYSMENU 0x2000
+#define MF_HELP 0x4000
+#define MF_MOUSESELECT 0x8000
+#define MF_END 0x0080  // in a menu template: the last item of its level
+
+#define TPM_LEFTBUTTON 0x0000
+#define TPM_RIGHTBUTTON 0x0002
+#define TPM_LEFTALIGN 0x0000
+#define TPM_CENTERALIGN 0x0004
+#define TPM_RIGHTALIGN 0x0008
+
+// WM_MENUCHAR's answers, in the high word of the result.
+#define MNC_IGNORE 0
+#define MNC_CLOSE 1
+#define MNC_EXECUTE 2
+#define MNC_SELECT 3
+
+HMENU WINAPI CreateMenu(void);
+HMENU WINAPI CreatePopupMenu(void);
+BOOL WINAPI DestroyMenu(HMENU hmenu);
+BOOL WINAPI AppendMenu(HMENU hmenu, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem);
+BOOL WINAPI InsertMenu(HMENU hmenu, UINT idItem, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem);
+BOOL WINAPI ModifyMenu(HMENU hmenu, UINT idItem, UINT fuFlags, UINT idNewItem, LPCSTR lpszNewItem);
+BOOL WINAPI DeleteMenu(HMENU hmenu, UINT idItem, UINT fuFlags);
+BOOL WINAPI RemoveMenu(HMENU hmenu, UINT idItem, UINT fuFlags);
+// The state before the call, or -1 when there is no such item.
+BOOL WINAPI EnableMenuItem(HMENU hmenu, UINT idItem, UINT fuFlags);
+DWORD WINAPI CheckMenuItem(HMENU hmenu, UINT idItem, UINT fuFlags);
+HMENU WINAPI GetMenu(HWND hwnd);
+BOOL WINAPI SetMenu(HWND hwnd, HMENU hmenu);
+void WINAPI DrawMenuBar(HWND hwnd);
+HMENU WINAPI GetSubMenu(HMENU hmenu, int nPos);
+int WINAPI GetMenuItemCount(HMENU hmenu);
+UINT WINAPI GetMenuItemID(HMENU hmenu, int nPos);
+UINT WINAPI GetMenuState(HMENU hmenu, UINT idItem, UINT fuFlags);
+int WINAPI GetMenuString(HMENU hmenu, UINT idItem, LPSTR lpsz, int cbMax, UINT fuFlags);
+// FALSE: the window's own copy of the system menu, made on first use; TRUE: back to the
+// system's, and 0.
+HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL fRevert);
+BOOL WINAPI TrackPopupMenu(HMENU hmenu, UINT fuFlags, int x, int y, int nReserved, HWND hwnd,
+                           const RECT FAR* lprc);
+HMENU WINAPI LoadMenu(HINSTANCE hinst, LPCSTR lpszMenuName);
+// A menu template in the 16-bit binary form of RT_MENU resources: a header of two zero
+// words, then per item its flags word, its id word (not for MF_POPUP) and its text ended by
+// a zero byte; a pop-up's items follow it; MF_END marks the last item of each level.
+HMENU WINAPI LoadMenuIndirect(const void FAR* lpmt);
+
+// Windows that can be sized: maximized (WS_MAXIMIZE, the whole screen) or minimized.
+BOOL WINAPI IsZoomed(HWND hwnd);
+BOOL WINAPI IsIconic(HWND hwnd);
+
+// WM_GETMINMAXINFO's lParam points at one: the largest size and where it goes when maximized,
+// and the limits of sizing by the frame.
+typedef struct tagMINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+} MINMAXINFO;
+
 // Help: asks the host's help engine to show a topic of a help file (HELP_CONTEXT), or says
 // that this window no longer needs the file (HELP_QUIT). Returns at once.
 BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData);
@@ -929,14 +1052,29 @@ typedef struct tagDLGTEMPLATE16 {
     int cItems;
 } DLGTEMPLATE16;
 
+#define RT_MENU MAKEINTRESOURCE(4)
 #define RT_DIALOG MAKEINTRESOURCE(5)
+
+// A menu template, as a resource script's MENU statement states it: the items in order, a
+// pop-up's items right after it, MF_END on the last item of each level (win16.h's menus).
+typedef struct tagMENUITEMTEMPLATE16 {
+    WORD fuFlags;   // MF_STRING, MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED, MF_END, ...
+    WORD wID;       // the command; unused for a pop-up
+    LPCSTR lpszText;
+} MENUITEMTEMPLATE16;
+
+typedef struct tagMENUTEMPLATE16 {
+    const MENUITEMTEMPLATE16* lpItems;
+    int cItems;
+} MENUTEMPLATE16;
 
 #define RT_VERSION MAKEINTRESOURCE(16)
 
 typedef struct tagRESOURCE16 {
-    LPCSTR lpszType;  // RT_DIALOG or RT_VERSION
+    LPCSTR lpszType;  // RT_MENU, RT_DIALOG or RT_VERSION
     LPCSTR lpszName;  // a name, or MAKEINTRESOURCE(ordinal)
-    const void* lpData;  // a DLGTEMPLATE16 for RT_DIALOG, a VERSIONINFO16 for RT_VERSION
+    const void* lpData;  // a MENUTEMPLATE16 for RT_MENU, a DLGTEMPLATE16 for RT_DIALOG, a
+                         // VERSIONINFO16 for RT_VERSION
 } RESOURCE16;
 
 // The version block, declared as a resource script's VERSIONINFO statement states it: the

@@ -96,8 +96,9 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SYSCOMMAND:
         return host::system_command(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
-        // Alt+F4 closes the window through its system menu's Close.
-        if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessage(wm.top_level_of(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    case WM_SYSKEYUP:
+        return host::system_key(hwnd, message, wParam, lParam);
+    case WM_GETMINMAXINFO:
         return 0;
     case WM_GETTEXT:
         return copy_text(*w, wParam, lParam);

@@ -34,38 +34,6 @@ void modal_frame(Canvas& c, const Rect& w, bool active) {
     thick_frame(c, inset(w, metric::border * s), metric::dialog_frame * s, band);
 }
 
-void caption(Canvas& c, const Rect& bar, std::string_view title, bool active, bool system_menu) {
-    uint32_t fill = sys(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    uint32_t white = sys(COLOR_WINDOW);
-    uint32_t black = sys(COLOR_WINDOWFRAME);
-    const int s = metric::scale();
-    // A white line on the top, left and right just inside the frame, the bar, and a black
-    // line below it.
-    c.fill({bar.left, bar.top, bar.right, bar.top + s}, white);
-    c.fill({bar.left, bar.top + s, bar.left + s, bar.bottom - s}, white);
-    c.fill({bar.right - s, bar.top + s, bar.right, bar.bottom - s}, white);
-    Rect inside = inset(bar, s);
-    c.fill(inside, fill);
-    c.fill({bar.left, bar.bottom - s, bar.right, bar.bottom}, black);
-    Rect title_box = inside;
-    if (system_menu) {
-        // The system-menu box: a grey square with the white "spacebar" bar, its outline and
-        // a dark shadow, parted from the title by a black line.
-        Rect box{inside.left, inside.top, inside.left + (metric::caption_box - 1) * s, inside.bottom};
-        c.fill(box, sys(COLOR_BTNFACE));
-        c.fill({box.right, box.top, box.right + s, box.bottom}, black);
-        int gx = box.left + 2 * s;
-        int gy = box.top + 7 * s;
-        c.fill({gx + s, gy + s, gx + 14 * s, gy + 4 * s}, sys(COLOR_BTNSHADOW));
-        c.fill({gx, gy, gx + 13 * s, gy + 3 * s}, black);
-        c.fill({gx + s, gy + s, gx + 12 * s, gy + 2 * s}, white);
-        title_box.left = box.right + s;
-    }
-    uint32_t text = sys(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
-    c.text(text::system_font(s), title_box, title,
-           text::DrawCenter | text::DrawVCenter | text::DrawSingleLine | text::DrawNoPrefix, text);
-}
-
 void push_button(Canvas& c, const Rect& r, std::string_view label, const text::Font* font, const ButtonFace& f) {
     const int s = metric::scale();
     if (r.width() < 4 * s || r.height() < 4 * s) return;

@@ -18,9 +18,9 @@ uint32_t sys(int color_index);
 
 // A dialog's non-client area: the black edge, the four-pixel band and, for a window with
 // a caption, the caption bar with its title and the system-menu box. `window` is the whole
-// window in the canvas's coordinates.
+// window in the canvas's coordinates. The caption and the sizing frame of an overlapped
+// window are look_frame.h's.
 void modal_frame(Canvas& c, const Rect& window, bool active);
-void caption(Canvas& c, const Rect& bar, std::string_view title, bool active, bool system_menu);
 
 struct ButtonFace {
     bool is_default = false;  // the heavy black border

@@ -23,6 +23,16 @@ int margin(const text::Font& f) { return 2 * f.metrics().base_units.width; }
 int outline() { return metric::scale(); }
 constexpr unsigned line_flags = text::DrawSingleLine | text::DrawVCenter;
 
+// The menu's check mark, a tick seven pixels wide, centred in the room left of the text.
+void check_mark(Canvas& c, const Rect& room, uint32_t ink) {
+    const int s = metric::scale();
+    // Each column's top row, counted from the tick's top; every column is two pixels deep.
+    constexpr int rows[] = {3, 4, 5, 4, 3, 2, 1};
+    const int x0 = room.left + (room.width() / s - 7) / 2 * s;
+    const int y0 = room.top + (room.height() / s - 7) / 2 * s;
+    for (int i = 0; i < 7; ++i) c.fill(Rect::from_size(x0 + i * s, y0 + rows[i] * s, s, 2 * s), ink);
+}
+
 }  // namespace
 
 MenuLayout menu_layout(const text::Font& font, const std::vector<MenuLine>& lines) {
@@ -63,6 +73,7 @@ void popup_menu(Canvas& c, const Rect& whole, const text::Font& font, const std:
         bool lit = static_cast<int>(i) == highlight;
         if (lit) c.fill(r, sys(COLOR_HIGHLIGHT));
         uint32_t ink = sys(!l.enabled ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+        if (l.checked) check_mark(c, {r.left, r.top, r.left + margin(font), r.bottom}, ink);
         Rect text_box{r.left + margin(font), r.top, r.right - margin(font), r.bottom};
         c.text(&font, text_box, l.text, line_flags | text::DrawLeft, ink);
         if (!l.accel.empty()) c.text(&font, text_box, l.accel, line_flags | text::DrawRight | text::DrawNoPrefix, ink);

@@ -1,7 +1,7 @@
-// The Windows 3.1 look of a popup menu (the system menu is the one the host opens): a white
-// box in a black outline, black item text with underlined mnemonics, accelerator text at the
-// right, the highlighted item in the selection colours, disabled items in grey and
-// separators as a black line. Part of the look module; kept apart from look.h only so that
+// The Windows 3.1 look of a popup menu: a white box in a black outline, black item text with
+// underlined mnemonics, accelerator text at the right, the highlighted item in the selection
+// colours, greyed items in grey, a check mark at the left of a checked item and separators
+// as a black line. Part of the look module; kept apart from look.h only so that
 // the two can change without touching each other.
 #pragma once
 
@@ -17,8 +17,9 @@ namespace host::look {
 struct MenuLine {
     std::string text;   // with "&" before the mnemonic
     std::string accel;  // shown right-aligned ("Alt+F4"); may be empty
-    bool enabled = true;
+    bool enabled = true;  // false: drawn grey
     bool separator = false;
+    bool checked = false;
 };
 
 // Where each line of a menu lies in a popup whose top-left corner is (0, 0), and the size of

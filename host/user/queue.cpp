@@ -198,9 +198,9 @@ void MessageQueue::queue_key(const InputEvent& ev) {
     HWND target = wm.focus() ? wm.focus() : wm.active();
     if (!target) return;
     bool alt = key_down(VK_MENU) || (ev.vk == VK_MENU && !down);
-    // Keys pressed with Alt, and keys that reach an active window without a focus, are
-    // system keys.
-    bool sys = alt || !wm.focus();
+    // Keys pressed with Alt, F10 (the menu bar's key) and keys that reach an active window
+    // without a focus are system keys.
+    bool sys = alt || ev.vk == VK_F10 || !wm.focus();
     UINT message = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     DWORD flags = 1u | (static_cast<DWORD>(ev.scan) << 16);
     if (alt) flags |= 1u << 29;

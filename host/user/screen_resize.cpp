@@ -17,7 +17,7 @@ void WindowManager::screen_resized(Size from, Size to) {
         send(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
         if (!(w = get(hwnd))) continue;
         w->rect = new_screen;
-        w->client = client_from_window(w->rect, w->style, w->ex_style);
+        w->client = client_from_window(w->rect, w->style, w->ex_style, w->menu != 0);
         if (!w->update.empty()) w->update = w->update.intersect(w->client);
         const Rect c = w->client;
         send(hwnd, WM_SIZE, 0, MAKELPARAM(c.width(), c.height()));

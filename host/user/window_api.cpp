@@ -1,9 +1,11 @@
 // The window calls of win16.h (classes, creation and destruction, showing, rectangles and
 // text): argument checks and Windows' failure values around the window manager.
+#include <algorithm>
 #include <string>
 
 #include "host/api_guard.h"
 #include "host/runtime.h"
+#include "host/user/system_menu.h"
 #include "host/user/window_manager.h"
 #include "host/win16.h"
 
@@ -81,9 +83,21 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL fEnable) try {
 
 BOOL WINAPI ShowWindow(HWND hwnd, int nCmdShow) try {
     host::Runtime* rt = current_runtime();
+    if (!rt) return FALSE;
     // SW_SHOWNA and SW_SHOWNOACTIVATE show a window and leave the active one active.
     const bool activate = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
-    return rt && rt->windows().show(hwnd, nCmdShow != SW_HIDE, activate) ? TRUE : FALSE;
+    const bool was = rt->windows().show(hwnd, nCmdShow != SW_HIDE, activate);
+    Window* w = window(hwnd);
+    if (!w || w->is_child()) return was ? TRUE : FALSE;
+    switch (nCmdShow) {
+    case SW_SHOWMAXIMIZED: host::maximize_window(*rt, hwnd); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: host::minimize_window(*rt, hwnd); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE: host::restore_window(*rt, hwnd); break;
+    default: break;
+    }
+    return was ? TRUE : FALSE;
 } WIN16_FAILS(FALSE)
 
 HWND WINAPI GetParent(HWND hwnd) try {
@@ -108,9 +122,12 @@ void WINAPI MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, 
     host::Runtime* rt = current_runtime();
     Window* w = window(hwnd);
     if (!rt || !w) return;
+    if (!w->is_child()) {
+        rt->windows().place(hwnd, Rect::from_size(nLeft, nTop, std::max(0, nWidth), std::max(0, nHeight)));
+        return;
+    }
     host::Point at{nLeft, nTop};
-    if (const Window* parent = w->is_child() ? window(w->parent) : nullptr)
-        at = {at.x + parent->client.left, at.y + parent->client.top};
+    if (const Window* parent = window(w->parent)) at = {at.x + parent->client.left, at.y + parent->client.top};
     // Moved first, so that WM_SIZE finds the window where it is to be.
     if (rt->windows().move(hwnd, at) && window(hwnd)) rt->windows().resize(hwnd, {nWidth, nHeight});
 } WIN16_FAILS()

@@ -17,6 +17,12 @@ bool WindowManager::register_class(const WNDCLASS& wc) {
     cls->icon = wc.hIcon;
     cls->cursor = wc.hCursor;
     cls->background = wc.hbrBackground;
+    if (wc.lpszMenuName && reinterpret_cast<uintptr_t>(wc.lpszMenuName) > 0xFFFF) {
+        cls->menu_name_text = wc.lpszMenuName;
+        cls->menu_name = cls->menu_name_text.c_str();
+    } else {
+        cls->menu_name = wc.lpszMenuName;
+    }
     m_classes.push_back(std::move(cls));
     return true;
 }

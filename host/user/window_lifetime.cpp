@@ -7,6 +7,7 @@
 #include "host/accounting.h"
 #include "host/kernel/module.h"
 #include "host/runtime.h"
+#include "host/user/menu.h"
 #include "host/user/nonclient.h"
 #include "host/user/queue.h"
 #include "host/user/timers.h"
@@ -25,12 +26,12 @@ void WindowManager::send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (Window* w = get(hwnd)) m_runtime.call_window_proc(w->proc, hwnd, msg, wParam, lParam);
 }
 
-Rect WindowManager::client_from_window(const Rect& r, DWORD style, DWORD ex_style) const {
-    return client_within_frame(r, style, ex_style);
+Rect WindowManager::client_from_window(const Rect& r, DWORD style, DWORD ex_style, bool has_menu) const {
+    return client_within_frame(r, style, ex_style, has_menu);
 }
 
-Rect WindowManager::window_from_client(const Rect& client, DWORD style, DWORD ex_style) const {
-    return frame_around_client(client, style, ex_style);
+Rect WindowManager::window_from_client(const Rect& client, DWORD style, DWORD ex_style, bool has_menu) const {
+    return frame_around_client(client, style, ex_style, has_menu);
 }
 
 HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y,
@@ -67,7 +68,10 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     } else {
         window->owner = parent ? top_level_of(parent) : 0;
         window->rect = Rect::from_size(x, y, w, h);
+        // A top-level window's menu bar: the one CreateWindow names, or its class's.
+        window->menu = menus(m_runtime).get(menu) ? menu : load_class_menu(m_runtime, *cls);
     }
+    window->normal = window->rect;
     window->client = window->rect;
     HWND hwnd = m_windows.add(std::move(window));
     if (!hwnd) return 0;
@@ -100,7 +104,7 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
     send(hwnd, WM_NCCALCSIZE, 0, 0);
     Window* win = get(hwnd);
     if (!win) return 0;
-    win->client = client_from_window(win->rect, win->style, win->ex_style);
+    win->client = client_from_window(win->rect, win->style, win->ex_style, win->menu != 0);
     if (m_runtime.call_window_proc(get(hwnd)->proc, hwnd, WM_CREATE, 0, lp_cs) == -1) {
         destroy(hwnd);
         return 0;
@@ -218,6 +222,13 @@ bool WindowManager::destroy(HWND hwnd) {
         m_runtime.queue().forget_window(h);
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) send(*it, WM_NCDESTROY, 0, 0);
+    // A window's menus go with it.
+    for (HWND h : order) {
+        if (Window* d = get(h)) {
+            menus(m_runtime).destroy(d->menu);
+            menus(m_runtime).destroy(d->system_menu);
+        }
+    }
 
     if (Window* d = get(hwnd); d && d->parent) {
         if (Window* p = get(d->parent)) std::erase(p->children, hwnd);

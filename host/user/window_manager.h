@@ -2,8 +2,8 @@
 // window_classes.cpp (the class table), window_lifetime.cpp (creation and destruction in the
 // Windows order, showing, hiding, enabling), window_activation.cpp (activation, focus,
 // capture, the system-modal window), window_stacking.cpp (hit-testing and the relations of
-// windows), window_regions.cpp (visible regions and invalidation) and window_move.cpp
-// (moving a top-level window).
+// windows), window_regions.cpp (visible regions and invalidation), window_move.cpp
+// (moving a top-level window) and window_size.cpp (sizing, maximizing and minimizing one).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,8 @@ struct WindowClass {
     HICON icon = 0;
     HCURSOR cursor = 0;
     HBRUSH background = 0;
+    LPCSTR menu_name = nullptr;  // the resource name or ordinal, as RegisterClass was given it
+    std::string menu_name_text;  // the name's own copy, when it is a name
 };
 
 // The system icon the host can draw, as LoadIcon gives it.
@@ -64,6 +66,9 @@ struct Window {
     HWND owner = 0;
     WORD id = 0;
     HINSTANCE instance = 0;
+    HMENU menu = 0;         // a top-level window's menu bar, destroyed with it
+    HMENU system_menu = 0;  // its own copy of the system menu (GetSystemMenu), destroyed with it
+    Rect normal;            // where a maximized or minimized window goes back to
     // Topmost first. A new child goes beneath its siblings, so controls created in template
     // order stack with the first on top, as in Windows 3.1.
     std::vector<HWND> children;
@@ -100,6 +105,13 @@ public:
     // Gives a window a new size, its top-left corner staying put: what it uncovers is
     // painted again, then the window, and it gets WM_SIZE.
     bool resize(HWND hwnd, Size size);
+    // Gives a top-level window the rectangle `r` in screen coordinates, moving and sizing it:
+    // its client area is laid out again for its styles and menu and its children go along
+    // with it; what it uncovered is painted again, then the window; WM_MOVE and WM_SIZE
+    // (`size_type` a SIZE_* value) follow for what changed (window_size.cpp).
+    bool place(HWND hwnd, const Rect& r, WPARAM size_type = SIZE_RESTORED);
+    // The window's frame changed (a menu bar came or went): the same rectangle laid out again.
+    bool frame_changed(HWND hwnd);
 
     Window* get(HWND hwnd) const { return m_windows.get(hwnd); }
     template <class T>
@@ -167,7 +179,7 @@ public:
     void erase_if_pending(HWND hwnd);
 
     // The window rectangle around a client area, for these styles.
-    Rect window_from_client(const Rect& client, DWORD style, DWORD ex_style) const;
+    Rect window_from_client(const Rect& client, DWORD style, DWORD ex_style, bool has_menu = false) const;
 
     // The whole screen is to be painted again (the display lost it): the desktop where no
     // window is, and every visible window invalidated with erase.
@@ -210,7 +222,7 @@ private:
     void expose(const Rect& screen_area);
     void offset_tree(HWND hwnd, int dx, int dy);
     void destroy_tree(HWND hwnd, std::vector<HWND>& order);
-    Rect client_from_window(const Rect& r, DWORD style, DWORD ex_style) const;
+    Rect client_from_window(const Rect& r, DWORD style, DWORD ex_style, bool has_menu = false) const;
     HWND next_to_activate(HWND leaving) const;
     void clip_siblings(const Window& parent, const Window& child, Region& region) const;
     HWND route_among(const std::vector<HWND>& stack, Point p, int& hit);

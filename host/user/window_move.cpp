@@ -72,7 +72,7 @@ bool WindowManager::resize(HWND hwnd, Size size) {
     if (!(w = get(hwnd))) return false;
     Rect old = w->rect;
     w->rect = Rect::from_size(old.left, old.top, size.width, size.height);
-    w->client = client_from_window(w->rect, w->style, w->ex_style);
+    w->client = client_from_window(w->rect, w->style, w->ex_style, w->menu != 0);
     // The update area stays inside the window.
     w->update = w->update.intersect(w->client);
     bool shown = w->visible();

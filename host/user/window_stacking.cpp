@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "host/runtime.h"
-#include "host/user/metrics.h"
+#include "host/user/nonclient.h"
 
 namespace host {
 
@@ -136,16 +136,7 @@ HWND WindowManager::route_mouse(Point p, int& hit) {
 
 int WindowManager::hit_test(HWND hwnd, Point p) const {
     Window* w = get(hwnd);
-    if (!w || !w->rect.contains(p)) return HTNOWHERE;
-    if (w->client.contains(p)) return HTCLIENT;
-    if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < w->client.top && p.y >= w->client.top - metric::scaled(metric::caption)) {
-        // The system-menu box takes the caption's left end, with the line that parts it
-        // from the title; above the caption is the frame.
-        if ((w->style & WS_SYSMENU) && p.x >= w->client.left && p.x < w->client.left + metric::scaled(metric::caption_box))
-            return HTSYSMENU;
-        if (p.x >= w->client.left && p.x < w->client.right) return HTCAPTION;
-    }
-    return HTNOWHERE;
+    return w ? nonclient_hit(*w, p) : HTNOWHERE;
 }
 
 }  // namespace host
