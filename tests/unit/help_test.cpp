@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -358,7 +359,21 @@ TEST_F(WinHelpTest, TheHelpWindowAndTheHostsBoxCloseFromTheirSystemMenus) {
     host::Window* w = runtime.windows().get(help());
     // The box at the caption's left end; the menu below it, Close its last line.
     script.wait(10).move_to(w->rect.left + 15, w->rect.top + 14).click().wait(10);
-    script.move_to(w->client.left + 30, w->client.top + 36).click().wait(10);
+    script.call([this] {
+        // The menu is the topmost window; the click goes in at once, where it came up.
+        host::Rect menu = runtime.windows().get(runtime.windows().top_level().front())->rect;
+        const int x = menu.left + 30, y = menu.bottom - 8;
+        using host::InputKind;
+        const host::InputEvent click[] = {{.kind = InputKind::MouseMove, .x = x, .y = y},
+                                          {.kind = InputKind::ButtonDown, .x = x, .y = y},
+                                          {.kind = InputKind::ButtonUp, .x = x, .y = y}};
+        for (auto it = std::rbegin(click); it != std::rend(click); ++it) {
+            host::InputScript::Step step;
+            step.event = *it;
+            script.steps().push_front(std::move(step));
+        }
+    });
+    script.wait(10);
     run();
     EXPECT_EQ(help(), 0);
     EXPECT_TRUE(IsWindow(asker)) << "only the help window closes";
