@@ -347,6 +347,28 @@ TEST_F(HelpWindowTest, ABookmarkIsDefinedUnderTheTopicsTitleKeptInWinhelpIniAndL
     EXPECT_EQ(dialog(), 0);
 }
 
+TEST_F(HelpWindowTest, ABookmarkThatCannotBeSavedIsSaidInABoxAndTheDialogStays) {
+    std::filesystem::create_directory(windir / "WINHELP.INI");
+    ASSERT_TRUE(WinHelp(asker, "CONTROL.HLP", HELP_CONTEXT, 9000));
+    std::string said;
+    bool define_up = false;
+    alt('m');
+    script.key('D', 'd').wait(10).key(VK_RETURN).wait(10).call([&] {
+        define_up = dialog() != 0;
+        for (HWND t : runtime.windows().top_level()) {
+            host::Window* w = runtime.windows().get(t);
+            if (w->text != "Help") continue;
+            for (HWND c : w->children) said += runtime.windows().get(c)->text;
+        }
+    });
+    script.key(VK_RETURN).wait(10);
+    run();
+    EXPECT_NE(said.find("The bookmark could not be saved."), std::string::npos) << said;
+    EXPECT_NE(said.find("WINHELP.INI"), std::string::npos) << "and why: " << said;
+    EXPECT_TRUE(define_up) << "the name stays to be tried again";
+    EXPECT_TRUE(std::filesystem::is_directory(windir / "WINHELP.INI"));
+}
+
 TEST_F(HelpWindowTest, AboutHelpIsASmallBoxThatTheHelpWindowWaitsFor) {
     ASSERT_TRUE(WinHelp(asker, "CONTROL.HLP", HELP_CONTEXT, 9000));
     std::string caption;
