@@ -291,6 +291,46 @@ TEST_F(WinHelpTest, HelpContextOpensTheTopicAndQuitClosesItOnceNobodyNeedsIt) {
     EXPECT_TRUE(IsWindow(asker));
 }
 
+// HELP_KEY: a keyword of one topic shows it; one that several topics share, or none has,
+// brings Search up with it typed in and, when it is a keyword, its topics listed.
+TEST_F(WinHelpTest, HelpKeyShowsTheKeywordsTopicOrSearchesForIt) {
+    struct Row {
+        const char* keyword;
+        uint32_t shown;
+        bool search_up;
+        const char* typed;
+        std::vector<std::string> topics;
+    };
+    const Row rows[] = {
+        {"passwords", 9000, false, "", {}},
+        {"SPEED OF THE SCREEN SAVER", 9001, false, "", {}},
+        {"Password Protected", 1, true, "Password Protected", {"Screen Saver Passwords", "Setting Up a Screen Saver"}},
+        {"spe", 1, true, "spe", {}},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(WinHelp(asker, "CONTROL.HLP", HELP_KEY, FARPTR(row.keyword))) << row.keyword;
+        EXPECT_EQ(host::help::shown_topic(runtime), row.shown) << row.keyword;
+        HWND search = host::help::help_dialog(runtime);
+        EXPECT_EQ(search != 0, row.search_up) << row.keyword;
+        if (search) {
+            char typed[64] = {};
+            GetDlgItemText(search, 100, typed, sizeof typed);
+            EXPECT_STREQ(typed, row.typed);
+            std::vector<std::string> topics;
+            HWND list = GetDlgItem(search, 104);
+            for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+                char text[64] = {};
+                SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), FARPTR(text));
+                topics.push_back(text);
+            }
+            EXPECT_EQ(topics, row.topics) << row.keyword;
+            EXPECT_EQ(GetActiveWindow(), search);
+        }
+        host::help::close_help_window(runtime);
+    }
+    EXPECT_FALSE(WinHelp(asker, "CONTROL.HLP", HELP_KEY, 0)) << "no keyword";
+}
+
 TEST_F(WinHelpTest, AFileInTheWindowsDirectoryComesFirst) {
     write("CONTROL.HLP", "VORN HELP 1\ntitle Local Help\ncontents 9000\ntopic 9000 Local\nOurs.\n");
     EXPECT_TRUE(WinHelp(asker, "CONTROL.HLP", HELP_CONTEXT, 9000));

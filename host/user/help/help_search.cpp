@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "host/kernel/strings.h"
 #include "host/runtime.h"
 #include "host/user/dialog.h"
 #include "host/user/help/help_session.h"
@@ -112,9 +113,20 @@ BOOL CALLBACK search_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     Runtime* rt = current_runtime();
     if (!rt) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
         fill_keywords(*rt, dlg);
-        return TRUE;
+        // A keyword asked for by the program (HELP_KEY) comes typed in, its topics listed.
+        const std::string wanted = session(*rt).search_for;
+        if (wanted.empty()) return TRUE;
+        SetDlgItemText(dlg, id_word, wanted.c_str());
+        typed(*rt, dlg);
+        LRESULT at = item_message(dlg, id_keywords, LB_GETCURSEL);
+        const auto& index = session(*rt).keywords;
+        if (at < 0 || static_cast<size_t>(at) >= index.size() || !ansi_equal_nocase(index[static_cast<size_t>(at)].word, wanted))
+            return TRUE;
+        show_topics(*rt, dlg);
+        return FALSE;
+    }
     case WM_COMMAND: {
         const WORD code = HIWORD(lParam);
         switch (wParam) {

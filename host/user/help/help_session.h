@@ -27,6 +27,7 @@ struct Session {
     Navigation navigation;
     std::vector<Bookmark> bookmarks;  // as the Bookmark menu lists them
     std::vector<KeywordEntry> keywords;  // as the Search dialog lists them, while it is up
+    std::string search_for;               // what the next Search dialog starts with typed in
     HWND history = 0;                 // the History window, when open
     HWND dialog = 0;                  // Search, Bookmark Define or About, while one is up
 };

@@ -316,6 +316,22 @@ HWND show_topic(Runtime& rt, std::shared_ptr<const HelpFile> file, const std::st
     return hwnd;
 }
 
+HWND show_keyword(Runtime& rt, std::shared_ptr<const HelpFile> file, const std::string& path, const std::string& keyword) {
+    if (!file) return 0;
+    for (const KeywordEntry& entry : keyword_index(*file))
+        if (ansi_equal_nocase(entry.word, keyword) && entry.topics.size() == 1)
+            return show_topic(rt, file, path, entry.topics.front());
+    Session& sess = session(rt);
+    uint32_t at = open_in(rt) && sess.path == path && sess.navigation.current() ? *sess.navigation.current() : file->contents;
+    if (!file->find(at)) at = file->contents;
+    HWND hwnd = show_topic(rt, std::move(file), path, at);
+    if (!hwnd) return 0;
+    sess.search_for = keyword;
+    open_search(rt);
+    sess.search_for.clear();
+    return hwnd;
+}
+
 HWND help_window(Runtime& rt) { return open_in(rt) ? session(rt).window : 0; }
 
 std::string shown_path(Runtime& rt) { return open_in(rt) ? session(rt).path : std::string(); }

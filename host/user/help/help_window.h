@@ -24,6 +24,11 @@ namespace host::help {
 // Shows topic `context` of `file` (read from `path`), opening the window if it is not open;
 // gives the window, or 0 when it cannot be made.
 HWND show_topic(Runtime& rt, std::shared_ptr<const HelpFile> file, const std::string& path, uint32_t context);
+// HELP_KEY: shows the one topic that has `keyword` (compared ignoring case). When several
+// topics have it, or none does, the Search dialog comes up over the window with the keyword
+// typed in, and the topics that have it listed; the window shows the contents topic, or what
+// it showed. Gives the window, or 0 when it cannot be made.
+HWND show_keyword(Runtime& rt, std::shared_ptr<const HelpFile> file, const std::string& path, const std::string& keyword);
 // The open help window and the file it shows; 0 and an empty path when none is open.
 HWND help_window(Runtime& rt);
 std::string shown_path(Runtime& rt);
