@@ -8,6 +8,7 @@
 #include "host/runtime.h"
 #include "host/user/dialog.h"
 #include "host/user/help/help_session.h"
+#include "host/user/help/help_window.h"
 #include "host/user/metrics.h"
 
 namespace host::help {
@@ -84,13 +85,20 @@ void open_history(Runtime& rt) {
     DialogLayout layout;
     layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     layout.caption = "Windows Help History";
-    // Beside the help window at its left when the screen has room there, else over its text.
-    RECT help;
+    // Beside the help window at its left when the screen has room there, else over the right
+    // of its text, clear of the menu, the buttons and the scroll bar.
+    RECT help, text;
     GetWindowRect(sess.window, &help);
-    int width = client_width * s;
-    int x = help.left - width - 2 * metric::sizing_frame * s - 4 * s;
-    if (x < 0) x = help.left + 40 * s;
-    layout.client = Rect::from_size(x, help.top + 60 * s, width, client_height * s);
+    GetWindowRect(GetDlgItem(sess.window, id::text), &text);
+    const int width = client_width * s;
+    const int frame = metric::sizing_frame * s;
+    int x = help.left - width - 2 * frame - 4 * s;
+    int y = help.top + 60 * s;
+    if (x < 0) {
+        x = std::max(0, text.right - width - frame - 16 * s);
+        y = text.top + frame + metric::caption * s + 16 * s;
+    }
+    layout.client = Rect::from_size(x, y, width, client_height * s);
     layout.items = {{id_list, "LISTBOX", "", Rect::from_size(0, 0, width, client_height * s),
                      LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | WS_CHILD | WS_VISIBLE}};
     HWND hwnd = create_dialog(rt, layout, 0, history_proc, 0);
