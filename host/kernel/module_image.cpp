@@ -122,6 +122,7 @@ int class_code(LPCSTR cls) {
 }
 
 std::vector<uint8_t> resource_data(const RESOURCE16& r, std::string& error) {
+    if (r.lpszType == RT_MENU && r.lpData) return layout_menu_template(*static_cast<const MENUTEMPLATE16*>(r.lpData), error);
     if (r.lpszType == RT_DIALOG && r.lpData) return layout_dialog_template(*static_cast<const DLGTEMPLATE16*>(r.lpData), error);
     if (r.lpszType == RT_VERSION && r.lpData) return layout_version_block(*static_cast<const VERSIONINFO16*>(r.lpData), error);
     error = "resource " + ResourceId::of(r.lpszName).label() + " is of a type the image cannot hold";
@@ -182,6 +183,24 @@ std::vector<uint8_t> layout_dialog_template(const DLGTEMPLATE16& dialog, std::st
             w.sz(item.lpszClass);
         w.sz(item.lpszText);
         w.byte(0);  // no extra data
+    }
+    error.clear();
+    return std::move(w.out());
+}
+
+std::vector<uint8_t> layout_menu_template(const MENUTEMPLATE16& menu, std::string& error) {
+    if (menu.cItems <= 0 || !menu.lpItems) {
+        error = "a menu holds at least one item";
+        return {};
+    }
+    Writer w;
+    w.word(0);  // the version
+    w.word(0);  // the items start right after the header
+    for (int i = 0; i < menu.cItems; ++i) {
+        const MENUITEMTEMPLATE16& item = menu.lpItems[i];
+        w.word(item.fuFlags);
+        if (!(item.fuFlags & MF_POPUP)) w.word(item.wID);
+        w.sz(item.lpszText ? item.lpszText : "");
     }
     error.clear();
     return std::move(w.out());

@@ -70,6 +70,9 @@ std::vector<uint8_t> write_module_image(const MODULEDEF16& definition, std::stri
 // outside it.
 bool parse_module_image(const uint8_t* data, size_t size, ModuleImage& image, std::string& error);
 
+// A menu template in the 16-bit binary format of RT_MENU resources (LoadMenuIndirect's).
+std::vector<uint8_t> layout_menu_template(const MENUTEMPLATE16& menu, std::string& error);
+
 // A dialog template in the 16-bit binary format of RT_DIALOG resources.
 std::vector<uint8_t> layout_dialog_template(const DLGTEMPLATE16& dialog, std::string& error);
 

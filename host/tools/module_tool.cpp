@@ -59,6 +59,7 @@ std::string module_kind(const host::ModuleImage& m) {
 }
 
 std::string resource_type(const host::ResourceId& type) {
+    if (type == host::ResourceId::of(RT_MENU)) return "menu";
     if (type == host::ResourceId::of(RT_DIALOG)) return "dialog";
     if (type == host::ResourceId::of(RT_VERSION)) return "version";
     return "type " + utf8(type.label());

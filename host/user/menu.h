@@ -65,6 +65,8 @@ public:
     };
     std::optional<Found> find(HMENU menu, UINT item, UINT by_flags) const;
     MenuItem* item(HMENU menu, UINT item, UINT by_flags);
+    // How many menus there are (a menu with its pop-ups counts them all).
+    size_t count() const { return m_table.live(); }
 
 private:
     HandleTable<Menu> m_table;

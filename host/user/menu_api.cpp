@@ -197,10 +197,11 @@ HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL fRevert) try {
     return rt ? host::get_system_menu(*rt, hwnd, fRevert != FALSE) : 0;
 } WIN16_FAILS(0)
 
-BOOL WINAPI TrackPopupMenu(HMENU hmenu, UINT, int x, int y, int, HWND hwnd, const RECT FAR*) try {
+// FIXME: the rectangle in which a click leaves the menu open is not heeded.
+BOOL WINAPI TrackPopupMenu(HMENU hmenu, UINT fuFlags, int x, int y, int, HWND hwnd, const RECT FAR*) try {
     host::Runtime* rt = current_runtime();
     if (!rt || !host::menus(*rt).get(hmenu) || !rt->windows().get(hwnd)) return FALSE;
-    host::track_popup_menu(*rt, hwnd, hmenu, {x, y});
+    host::track_popup_menu(*rt, hwnd, hmenu, {x, y}, fuFlags);
     return TRUE;
 } WIN16_FAILS(FALSE)
 

@@ -68,7 +68,8 @@ public:
         Window* w = m_wm.get(m_hwnd);
         if (!w) return;
         if ((w->style & WS_SYSMENU) && (w->style & WS_CAPTION) == WS_CAPTION) m_tops.push_back({true, 0});
-        if (const Menu* bar = menus(m_rt).get(w->menu)) {
+        const Menu* bar = (w->style & WS_MINIMIZE) ? nullptr : menus(m_rt).get(w->menu);
+        if (bar) {
             m_bar = w->menu;
             for (size_t i = 0; i < bar->items.size(); ++i)
                 if (!bar->items[i].separator()) m_tops.push_back({false, i});
@@ -94,9 +95,9 @@ public:
         run();
     }
 
-    void track_popup(HMENU menu, Point at) {
+    void track_popup(HMENU menu, Point at, UINT align) {
         if (!begin(menu)) return;
-        open_popup(menu, at, false, 0, false);
+        open_popup(menu, at, false, 0, false, align);
         if (m_levels.empty()) m_done = true;
         run();
     }
@@ -113,6 +114,9 @@ private:
     };
 
     bool begin(HMENU init) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        m_last_mouse = {cursor.x, cursor.y};
         m_old_capture = m_wm.capture();
         m_wm.set_capture(m_hwnd);
         SendMessage(m_hwnd, WM_INITMENU, init, 0);
@@ -246,8 +250,9 @@ private:
                    light_first);
     }
 
-    // Opens `menu` with its top-left corner at `at`, kept on the screen.
-    void open_popup(HMENU menu, Point at, bool system, int index, bool light_first) {
+    // Opens `menu` with its top-left corner at `at` (its top middle or top-right corner, for
+    // TrackPopupMenu's TPM_CENTERALIGN and TPM_RIGHTALIGN), kept on the screen.
+    void open_popup(HMENU menu, Point at, bool system, int index, bool light_first, UINT align = 0) {
         if (system) refresh_system_menu(m_rt, m_hwnd);
         SendMessage(m_hwnd, WM_INITMENUPOPUP, menu, MAKELPARAM(index, system ? TRUE : FALSE));
         const Menu* m = menus(m_rt).get(menu);
@@ -258,6 +263,10 @@ private:
         state->lines = lines_of(*m);
         state->layout = look::menu_layout(*font, state->lines);
         Size size = state->layout.size;
+        if (align & TPM_CENTERALIGN)
+            at.x -= size.width / 2;
+        else if (align & TPM_RIGHTALIGN)
+            at.x -= size.width;
         Size screen = m_rt.screen_size();
         int x = std::max(0, std::min(at.x, screen.width - size.width));
         int y = std::max(0, std::min(at.y, screen.height - size.height));
@@ -497,6 +506,10 @@ private:
         const int k = level_at(p, i);
         const int t = top_at(p);
         if (msg.message == WM_MOUSEMOVE) {
+            // The move the host makes when a pop-up appears under a still mouse lights
+            // nothing: only the mouse's own moves do.
+            if (m_last_mouse == p) return;
+            m_last_mouse = p;
             // Our choice: the highlight follows the mouse over the items, and with a button
             // held it goes out when the mouse leaves the menu.
             const bool held = (msg.wParam & (MK_LBUTTON | MK_RBUTTON)) != 0;
@@ -509,6 +522,7 @@ private:
             }
             return;
         }
+        m_last_mouse = p;
         if (is_press(msg.message)) {
             m_pressed = true;
             if (k >= 0) {
@@ -552,6 +566,7 @@ private:
     WindowManager& m_wm;
     HWND m_hwnd;
     HWND m_old_capture = 0;
+    Point m_last_mouse;
     MenuOpening m_opening{MenuStart::SystemKeys, {}, 0, 0};
     HMENU m_bar = 0;
     std::vector<Top> m_tops;
@@ -573,15 +588,24 @@ void register_menu_class(WindowManager& wm) {
     wm.register_class(wc);
 }
 
+std::vector<Rect> popup_item_rects(Runtime& rt, HWND popup) {
+    Window* w = rt.windows().get(popup);
+    PopupState* s = rt.windows().state_of<PopupState>(popup);
+    if (!w || !s) return {};
+    std::vector<Rect> out;
+    for (const Rect& r : s->layout.lines) out.push_back(r.offset(w->rect.left, w->rect.top));
+    return out;
+}
+
 void track_window_menu(Runtime& rt, HWND hwnd, const MenuOpening& opening) {
     Window* w = rt.windows().get(hwnd);
     if (!w || !w->visible() || !menu_font()) return;
     Tracker(rt, hwnd).track_window(opening);
 }
 
-void track_popup_menu(Runtime& rt, HWND hwnd, HMENU menu, Point screen) {
+void track_popup_menu(Runtime& rt, HWND hwnd, HMENU menu, Point screen, UINT align) {
     if (!rt.windows().get(hwnd) || !menu_font()) return;
-    Tracker(rt, hwnd).track_popup(menu, screen);
+    Tracker(rt, hwnd).track_popup(menu, screen, align);
 }
 
 }  // namespace host

@@ -10,6 +10,8 @@
 // WM_SYSCOMMAND for an item of the system menu.
 #pragma once
 
+#include <vector>
+
 #include "host/geometry.h"
 #include "host/win16.h"
 
@@ -34,8 +36,13 @@ struct MenuOpening {
 };
 
 void track_window_menu(Runtime& rt, HWND hwnd, const MenuOpening& opening);
-// TrackPopupMenu: `menu` with its top-left corner at `screen`, its commands to `hwnd`.
-void track_popup_menu(Runtime& rt, HWND hwnd, HMENU menu, Point screen);
+// TrackPopupMenu: `menu` with its top-left corner at `screen` (or its top middle, or its
+// top-right corner, by the TPM_ alignment in `align`), its commands to `hwnd`.
+void track_popup_menu(Runtime& rt, HWND hwnd, HMENU menu, Point screen, UINT align = 0);
+
+// Where the items of an open pop-up window (class "#32768") lie, in screen coordinates, one
+// per item; empty for any other window.
+std::vector<Rect> popup_item_rects(Runtime& rt, HWND popup);
 
 class WindowManager;
 void register_menu_class(WindowManager& wm);

@@ -47,9 +47,10 @@ HMENU make_system_menu(Runtime& rt, DWORD style) {
     return menu;
 }
 
+// A minimized window shows no bar, so its keys open none.
 bool has_bar(Runtime& rt, HWND hwnd) {
     Window* w = rt.windows().get(hwnd);
-    return w && menus(rt).get(w->menu);
+    return w && !(w->style & WS_MINIMIZE) && menus(rt).get(w->menu);
 }
 
 // Whether Alt has been pressed and nothing else since: its release then selects the bar.

@@ -10,6 +10,7 @@
 #include "host/user/menu.h"
 #include "host/user/nonclient.h"
 #include "host/user/queue.h"
+#include "host/user/system_menu.h"
 #include "host/user/timers.h"
 
 namespace host {
@@ -117,6 +118,12 @@ HWND WindowManager::create(DWORD ex_style, const char* class_name, const char* t
         send(hwnd, WM_MOVE, 0, MAKELPARAM(c.left - origin.left, c.top - origin.top));
     }
     if (!get(hwnd)) return 0;
+    // A top-level window made with WS_MAXIMIZE starts maximized.
+    if (!child && (style & WS_MAXIMIZE)) {
+        get(hwnd)->style &= ~static_cast<DWORD>(WS_MAXIMIZE);
+        maximize_window(m_runtime, hwnd);
+        if (!get(hwnd)) return 0;
+    }
     if (style & WS_VISIBLE) show(hwnd, true);
     return get(hwnd) ? hwnd : 0;
 }
