@@ -1,9 +1,11 @@
 // Process entry: the program the executable holds, the command tail (or a saver framework's
-// request), the host's settings, the display, then the program's WinMain. Which runs are
+// request, or --help or --version, which the entry answers itself), the host's settings,
+// the display, then the program's WinMain. Which runs are
 // shown on the real screen, and which tail runs the program as a screen saver, are the
 // program's to say; the host's WIN16_SCREEN overrides the former.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +14,11 @@
 #include "host/display/sdl/sdl_display.h"
 #include "host/display/wayland/wayland_display.h"
 #include "host/display/x11/window_display.h"
+#include "host/entry_options.h"
 #include "host/framework_request.h"
 #include "host/kernel/diag.h"
 #include "host/kernel/program.h"
+#include "host/kernel/windir.h"
 #include "host/runtime.h"
 
 namespace {
@@ -75,6 +79,18 @@ int main(int argc, char** argv) {
     if (!program) {
         host::report("this executable holds no program to run");
         return 1;
+    }
+    if (const host::EntryOption option = host::entry_option(args); option != host::EntryOption::None) {
+        const std::string run_as = argc > 0 && argv[0] && *argv[0] ? std::filesystem::path(argv[0]).filename().string()
+                                                                    : host::module_name();
+        const std::string text = option == host::EntryOption::Help
+                                     ? host::usage_text(*program, run_as, host::windows_directory().string())
+                                     : host::version_text(*program, run_as);
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            host::report("cannot write to standard output");
+            return 1;
+        }
+        return 0;
     }
     std::string tail;
     for (const std::string& a : args) tail += (tail.empty() ? "" : " ") + a;

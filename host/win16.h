@@ -821,6 +821,36 @@ BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCS
 // returns 0.
 int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer);
 
+// WIN.INI's own calls: the private-profile calls on "WIN.INI" in the Windows directory.
+int WINAPI GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
+                            int cbReturnBuffer);
+UINT WINAPI GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
+BOOL WINAPI WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString);
+
+// The Windows directory and the system directory (where installed programs, screen savers
+// among them, are kept), without a trailing slash. Each copies the path and returns its
+// length, or copies nothing and returns the size needed when cbBuffer is too small; 0 when
+// there is none.
+UINT WINAPI GetWindowsDirectory(LPSTR lpBuffer, UINT cbBuffer);
+UINT WINAPI GetSystemDirectory(LPSTR lpBuffer, UINT cbBuffer);
+
+// Starts the program named by the command line's first word (in double quotes when it holds
+// blanks), with the other words as its tail. It returns the new task's instance handle, a
+// value above 32, or a Windows error below it: 2 no such file, 3 no such folder, 5 access
+// denied, 8 out of memory, 11 not a program, 0 any other failure. fuCmdShow is taken for
+// the program's first window (SW_SHOWNORMAL).
+UINT WINAPI WinExec(LPCSTR lpszCmdLine, UINT fuCmdShow);
+// For an instance WinExec gave: 1 while its program runs, 0 once it has ended. The host
+// answers 0 for any other handle, its own program's too.
+int WINAPI GetModuleUsage(HINSTANCE hInstance);
+
+// Host extension, not a Windows 3.1 call: the description (the module-definition file's
+// DESCRIPTION) carried by the module file lpszFile, read without running it, as the desktop
+// settings list screen savers by theirs ("SCRNSAVE: Vorn"). Copies at most cbBuffer - 1
+// characters and a terminator and returns the number copied; 0, with an empty string, when
+// the file carries no module or cannot be read.
+int WINAPI GetModuleDescription(LPCSTR lpszFile, LPSTR lpszBuffer, int cbBuffer);
+
 LPSTR WINAPI lstrcpy(LPSTR lpszString1, LPCSTR lpszString2);
 int WINAPI lstrlen(LPCSTR lpszString);
 int WINAPI lstrcmpi(LPCSTR lpszString1, LPCSTR lpszString2);
@@ -926,6 +956,8 @@ HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
 int WINAPI GetDlgCtrlID(HWND hwnd);
 int WINAPI GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpsz, int cbMax);
 void WINAPI SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpsz);
+UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL FAR* lpfTranslated, BOOL fSigned);
+void WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL fSigned);
 LRESULT WINAPI SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT uMsg, WPARAM wParam, LPARAM lParam);
 void WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);

@@ -1,11 +1,13 @@
 # shellcheck shell=bash
-# Shared set-up for scripts/run and scripts/test. Source it; it defines functions and a few
+# Shared set-up for scripts/run, scripts/test, scripts/bench and scripts/package. Source it; it defines functions and a few
 # variables and runs nothing by itself.
 #
 #   vorn_missing_packages [PKG...]  print the packages (default: VORN_PACKAGES) that are not installed
 #   vorn_install_packages [PKG...]  install the missing ones (apt-get as root, sudo -n otherwise)
-#   vorn_install_test_packages      the same for VORN_PACKAGES and VORN_TEST_PACKAGES
+#   vorn_install_test_packages      the same for VORN_PACKAGES, VORN_TEST_PACKAGES,
+#                                   VORN_PACKAGE_PACKAGES and VORN_FUZZ_PACKAGES
 #   vorn_install_bench_packages     the same for those and VORN_BENCH_PACKAGES
+#   VORN_PACKAGE_PACKAGES           what scripts/package needs beyond VORN_PACKAGES
 #   vorn_build_program DIR          build only vorn and vorn-module in DIR, configuring it if needed
 #   vorn_build DIR [CMAKE_ARG...]   configure DIR if needed, then build it incrementally
 #   VORN_CHECK_ARGS                 build/'s CMake arguments for scripts/test and scripts/bench
@@ -54,7 +56,9 @@ VORN_PACKAGES=(
 # (with xhost from x11-xserver-utils to let its unprivileged user at the test server);
 # x11-xkb-utils for setxkbmap, which sets the keyboard layouts
 # the keys are typed in; fonts-dejavu-core for the test of a machine without the host's
-# face; dbus-daemon for the idle service's private session bus.
+# face; dbus-daemon for the idle service's private session bus; desktop-file-utils, whose
+# desktop-file-validate checks the installed menu and autostart entries. The install test
+# makes the Debian package too, so the test set-up installs VORN_PACKAGE_PACKAGES as well.
 VORN_TEST_PACKAGES=(
     libgtest-dev
     googletest
@@ -79,6 +83,15 @@ VORN_TEST_PACKAGES=(
     cage
     fonts-dejavu-core
     dbus-daemon
+    desktop-file-utils
+)
+
+# What scripts/package needs to make the Debian package with CPack: dpkg-shlibdeps (dpkg-dev)
+# for the libraries the programs link, and file, with which CPack finds the programs to ask it
+# about.
+VORN_PACKAGE_PACKAGES=(
+    dpkg-dev
+    file
 )
 
 # The profile fuzz target (scripts/fuzz, run by scripts/test) is built with clang 14 and
@@ -171,11 +184,13 @@ vorn_install_packages() {
 }
 
 vorn_install_test_packages() {
-    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}" "${VORN_FUZZ_PACKAGES[@]}"
+    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}" "${VORN_PACKAGE_PACKAGES[@]}" \
+        "${VORN_FUZZ_PACKAGES[@]}"
 }
 
 vorn_install_bench_packages() {
-    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}" "${VORN_BENCH_PACKAGES[@]}"
+    vorn_install_packages "${VORN_PACKAGES[@]}" "${VORN_TEST_PACKAGES[@]}" "${VORN_PACKAGE_PACKAGES[@]}" \
+        "${VORN_BENCH_PACKAGES[@]}"
 }
 
 # scripts/test and scripts/bench build build/ with these, the tests and benchmarks named on:

@@ -89,6 +89,10 @@ public:
     // asked for again until it is free. May be called before open(): the desktop is then held
     // from the moment the windows appear. Best effort where the desktop allows no such thing.
     virtual void set_input_grab(bool grab) = 0;
+    // Asks the desktop to give the keyboard focus back to the display's window, as when the
+    // program activates its window after another program's window had the focus (a screen
+    // saver it started has ended). The desktop's window manager may refuse.
+    virtual void take_focus() {}
     // Rings the desktop's bell once, at once (the sound of MessageBeep); a desktop without
     // one stays silent.
     virtual void bell() = 0;

@@ -30,14 +30,6 @@
 #ifndef VORN_IDLE_VERSION
 #define VORN_IDLE_VERSION "0"
 #endif
-#ifndef VORN_IDLE_MODULE
-#error "VORN_IDLE_MODULE must name the module whose Windows directory the service reads"
-#endif
-
-// The host names the Windows directory after the running module; the build says which
-// module's desktop this service serves, so that it reads the files that module's programs
-// read. It runs no program of that module itself.
-extern const MODULEDEF16 ModuleDefinition = {VORN_IDLE_MODULE, "vorn-idle", 0, 0, 0, 0, 0, nullptr, nullptr};
 
 namespace host::idle {
 
@@ -52,16 +44,25 @@ void complain(const std::string& line) { std::fprintf(stderr, "vorn-idle: %s\n",
 
 constexpr const char* kUsage =
     "Usage: vorn-idle [--verbose]\n"
-    "Starts the screen saver of SYSTEM.INI [boot] SCRNSAVE.EXE with \"/s\" after WIN.INI [windows]\n"
-    "ScreenSaveTimeOut seconds without input, while ScreenSaveActive is 1. Both files are in the\n"
-    "Windows directory ($WIN16_WINDIR, else $XDG_CONFIG_HOME/vorn or ~/.config/vorn) and are read\n"
-    "again whenever they change. A program that suspends the X server's screen saver, a Wayland\n"
-    "idle inhibitor or an Inhibit call to org.freedesktop.ScreenSaver on the session bus holds the\n"
-    "saver off. SIGTERM ends vorn-idle and leaves a running saver running.\n"
+    "Starts the screen saver of SYSTEM.INI [boot] SCRNSAVE.EXE with \"/s\" after\n"
+    "WIN.INI [windows] ScreenSaveTimeOut seconds without input, while\n"
+    "ScreenSaveActive is 1. Both files are in the Windows directory ($WIN16_WINDIR,\n"
+    "else $XDG_CONFIG_HOME/vorn or ~/.config/vorn) and are read again whenever they\n"
+    "change. A program that suspends the X server's screen saver, a Wayland idle\n"
+    "inhibitor or an Inhibit call to org.freedesktop.ScreenSaver on the session bus\n"
+    "holds the saver off. SIGTERM ends vorn-idle and leaves a running saver running.\n"
     "\n"
     "  -v, --verbose  say what it does, one line per event, on standard error\n"
     "  -h, --help     show this and end\n"
     "      --version  show the version and end\n";
+
+// The exit code after printing on standard output: 1, with a line that says so, when the
+// text could not be written.
+int written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    complain("cannot write to standard output");
+    return 1;
+}
 
 // The names of the files whose change means new settings.
 bool is_settings_file(std::string_view name) {
@@ -222,12 +223,12 @@ int run(int argc, char** argv) {
             g_verbose = true;
         } else if (arg == "-h" || arg == "--help") {
             std::fputs(kUsage, stdout);
-            return 0;
+            return written();
         } else if (arg == "--version") {
             std::printf("vorn-idle %s\n", VORN_IDLE_VERSION);
-            return 0;
+            return written();
         } else {
-            std::fprintf(stderr, "vorn-idle: unknown argument \"%s\"\n%s", argv[i], kUsage);
+            std::fprintf(stderr, "vorn-idle: unknown argument \"%s\" (vorn-idle --help lists them)\n", argv[i]);
             return 2;
         }
     }

@@ -327,3 +327,16 @@ int WINAPI GetProfileErrorText(LPSTR lpszBuffer, int cbBuffer) try {
     lpszBuffer[count] = '\0';
     return static_cast<int>(count);
 } WIN16_FAILS(0)
+
+int WINAPI GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault, LPSTR lpszReturnBuffer,
+                            int cbReturnBuffer) try {
+    return GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault, lpszReturnBuffer, cbReturnBuffer, "WIN.INI");
+} WIN16_FAILS(0)
+
+UINT WINAPI GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) try {
+    return GetPrivateProfileInt(lpszSection, lpszEntry, nDefault, "WIN.INI");
+} WIN16_FAILS(static_cast<UINT>(nDefault))
+
+BOOL WINAPI WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString) try {
+    return WritePrivateProfileString(lpszSection, lpszEntry, lpszString, "WIN.INI");
+} WIN16_FAILS(FALSE)

@@ -31,6 +31,13 @@ std::filesystem::path home_directory() {
     return {};
 }
 
+// The Windows directory's folder under the user's configuration: one for every program on
+// this host, as a Windows installation has one Windows directory. The build names it.
+#ifndef WIN16_WINDOWS_FOLDER
+#error "WIN16_WINDOWS_FOLDER must name the Windows directory's folder under the user's configuration"
+#endif
+constexpr const char* windows_folder = WIN16_WINDOWS_FOLDER;
+
 }  // namespace
 
 std::filesystem::path windows_directory() {
@@ -41,13 +48,13 @@ std::filesystem::path windows_directory() {
     // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
     const std::filesystem::path config = environment("XDG_CONFIG_HOME");
     if (config.is_absolute()) {
-        return config / module_name();
+        return config / windows_folder;
     }
     const std::filesystem::path home = home_directory();
     if (home.empty()) {
         return {};
     }
-    return home / ".config" / module_name();
+    return home / ".config" / windows_folder;
 }
 
 bool ensure_windows_directory(std::string& error) {

@@ -7,10 +7,11 @@
 
 namespace host {
 
-// WIN16_WINDIR when it is set and not empty; otherwise <module> under $XDG_CONFIG_HOME when
+// WIN16_WINDIR when it is set and not empty; otherwise <folder> under $XDG_CONFIG_HOME when
 // that is an absolute path, else under $HOME/.config (the password database's home folder
-// when HOME is unset). Empty only when no home folder can be found at all. <module> is
-// host::module_name(). The folder may not exist yet.
+// when HOME is unset). Empty only when no home folder can be found at all. <folder> is the
+// one the build names (WIN16_WINDOWS_FOLDER), shared by every program on the host. The
+// folder may not exist yet.
 std::filesystem::path windows_directory();
 
 // Makes sure windows_directory() exists as a folder, creating parents as needed; a folder

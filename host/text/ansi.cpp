@@ -39,4 +39,23 @@ char32_t single_utf8_char(const char* utf8) {
     return u[length] == 0 ? c : 0;
 }
 
+std::string utf8_of_ansi(std::string_view ansi) {
+    std::string out;
+    for (char byte : ansi) {
+        char32_t u = unicode_of_ansi(static_cast<uint8_t>(byte));
+        if (u < 0x20) u = U'?';
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
 }  // namespace host::text

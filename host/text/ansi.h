@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace host::text {
 
@@ -14,5 +16,8 @@ uint8_t ansi_of_unicode(char32_t c);
 // The one character the UTF-8 text `utf8` holds, or 0 when it holds none, more than one, or
 // is not UTF-8.
 char32_t single_utf8_char(const char* utf8);
+// ANSI text as UTF-8, for a terminal: a control byte or a byte the set leaves undefined
+// becomes "?".
+std::string utf8_of_ansi(std::string_view ansi);
 
 }  // namespace host::text

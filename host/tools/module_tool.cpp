@@ -5,6 +5,7 @@
 //     TOOL FILE...          name, description, memory settings, exports, resources and
 //                           version block of each file
 //     TOOL --savers FOLDER  one line per screen saver: its listed name, a tab, the file
+//     TOOL --help, --version
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,27 +16,15 @@
 #include "host/text/ansi.h"
 #include "host/win16.h"
 
+// The build gives the project's version.
+#ifndef VORN_VERSION
+#define VORN_VERSION "0"
+#endif
+
 namespace {
 
 // The module's texts are ANSI (Windows-1252); the terminal wants UTF-8.
-std::string utf8(std::string_view ansi) {
-    std::string out;
-    for (char c : ansi) {
-        char32_t u = host::text::unicode_of_ansi(static_cast<uint8_t>(c));
-        if (u == 0 || u < 0x20) u = U'?';
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
+std::string utf8(std::string_view ansi) { return host::text::utf8_of_ansi(ansi); }
 
 std::string hex(uint32_t value, int digits) {
     char buffer[16];
@@ -149,11 +138,28 @@ bool print_module(const std::string& path) {
     return true;
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: %s FILE...          print each file's module identity\n"
-                 "       %s --savers FOLDER  list the screen savers among the files of FOLDER\n",
-                 g_tool.c_str(), g_tool.c_str());
+constexpr const char* kUsage =
+    "Usage: %s FILE...\n"
+    "       %s --savers FOLDER\n"
+    "Prints the Windows module identity each FILE carries (name, description, kind,\n"
+    "heap and stack, exports, resources, version block), read without running it;\n"
+    "with --savers, one line per screen saver among the files of FOLDER: its listed\n"
+    "name, a tab, the file.\n"
+    "\n"
+    "  -h, --help  show this and end\n"
+    "  --version   show the version and end\n";
+
+// The exit code `code`, or 1 with a line that says so when standard output could not be
+// written.
+int written(int code) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    std::fprintf(stderr, "%s: cannot write to standard output\n", g_tool.c_str());
+    return 1;
+}
+
+// A call it cannot make sense of: one line that says so, and exit code 2.
+int wrong_use(const std::string& why) {
+    std::fprintf(stderr, "%s: %s (%s --help shows how to call it)\n", g_tool.c_str(), why.c_str(), g_tool.c_str());
     return 2;
 }
 
@@ -164,10 +170,18 @@ int main(int argc, char** argv) {
         const std::string_view run_as = argv[0];
         g_tool = std::string(run_as.substr(run_as.find_last_of('/') + 1));
     }
-    if (argc < 2) return usage();
+    if (argc < 2) return wrong_use("no file given");
     const std::string first = argv[1];
+    if (first == "--help" || first == "-h") {
+        std::printf(kUsage, g_tool.c_str(), g_tool.c_str());
+        return written(0);
+    }
+    if (first == "--version") {
+        std::printf("%s %s\n", g_tool.c_str(), VORN_VERSION);
+        return written(0);
+    }
     if (first == "--savers") {
-        if (argc != 3) return usage();
+        if (argc != 3) return wrong_use("--savers takes one folder");
         std::vector<host::ScreenSaverEntry> savers;
         std::string error;
         if (!host::find_screen_savers(argv[2], savers, error)) {
@@ -175,16 +189,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const host::ScreenSaverEntry& s : savers) std::printf("%s\t%s\n", utf8(s.name).c_str(), s.file.c_str());
-        return 0;
-    }
-    if (first == "--help" || first == "-h") {
-        usage();
-        return 0;
+        return written(0);
     }
     bool all_read = true;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) std::printf("\n");
         all_read = print_module(argv[i]) && all_read;
     }
-    return all_read ? 0 : 1;
+    return written(all_read ? 0 : 1);
 }

@@ -1,5 +1,7 @@
 // The dialog calls of win16.h: argument checks and Windows' failure values around the
 // dialog manager.
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -83,6 +85,40 @@ int WINAPI GetDlgItemText(HWND hDlg, int nIDDlgItem, LPSTR lpsz, int cbMax) try 
 
 void WINAPI SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCSTR lpsz) try {
     if (HWND item = GetDlgItem(hDlg, nIDDlgItem)) SetWindowText(item, lpsz);
+} WIN16_FAILS()
+
+// The control's text as a number, as Windows reads it: blanks before it are skipped, a minus
+// sign is taken when fSigned, and the digits must end the text and fit in 16 bits; otherwise
+// 0 with *lpfTranslated FALSE.
+UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL FAR* lpfTranslated, BOOL fSigned) try {
+    if (lpfTranslated) *lpfTranslated = FALSE;
+    char text[32];
+    if (!GetDlgItem(hDlg, nIDDlgItem)) return 0;
+    GetDlgItemText(hDlg, nIDDlgItem, text, sizeof text);
+    const char* p = text;
+    while (*p == ' ' || *p == '\t') ++p;
+    const bool negative = fSigned && *p == '-';
+    if (negative) ++p;
+    if (*p < '0' || *p > '9') return 0;
+    long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > (fSigned ? 32768L : 65535L)) return 0;
+    }
+    if (*p != '\0') return 0;
+    if (negative) value = -value;
+    if (fSigned && value > 32767) return 0;
+    if (lpfTranslated) *lpfTranslated = TRUE;
+    return static_cast<UINT>(value);
+} WIN16_FAILS(0)
+
+void WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL fSigned) try {
+    char text[16];
+    if (fSigned)
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<int16_t>(uValue)));
+    else
+        std::snprintf(text, sizeof text, "%u", uValue & 0xFFFFu);
+    SetDlgItemText(hDlg, nIDDlgItem, text);
 } WIN16_FAILS()
 
 LRESULT WINAPI SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT uMsg, WPARAM wParam, LPARAM lParam) try {

@@ -11,9 +11,16 @@ HWND WINAPI GetActiveWindow(void) try {
     return rt ? rt->windows().active() : 0;
 } WIN16_FAILS(0)
 
+// A program that activates its window while the desktop's focus is elsewhere (another
+// program's window had it) takes the focus back from the desktop, as Windows activates the
+// task then.
 HWND WINAPI SetActiveWindow(HWND hwnd) try {
     host::Runtime* rt = current_runtime();
-    return rt ? rt->windows().activate(hwnd) : 0;
+    if (!rt) return 0;
+    const bool was_inactive = !rt->windows().app_active();
+    const HWND old = rt->windows().activate(hwnd);
+    if (was_inactive && rt->windows().app_active() && rt->display_open()) rt->display()->take_focus();
+    return old;
 } WIN16_FAILS(0)
 
 HWND WINAPI SetFocus(HWND hwnd) try {

@@ -2,8 +2,9 @@
 // window_classes.cpp (the class table), window_lifetime.cpp (creation and destruction in the
 // Windows order, showing, hiding, enabling), window_activation.cpp (activation, focus,
 // capture, the system-modal window), window_stacking.cpp (hit-testing and the relations of
-// windows), window_regions.cpp (visible regions and invalidation), window_move.cpp
-// (moving a top-level window) and window_size.cpp (sizing, maximizing and minimizing one).
+// windows, raising one, keeping owned windows above their owner), window_regions.cpp
+// (visible regions and invalidation), window_move.cpp (moving any window, resizing any) and
+// window_size.cpp (placing, sizing, maximizing and minimizing a top-level window).
 #pragma once
 
 #include <cstdint>
@@ -133,6 +134,8 @@ public:
     // The desktop took the keyboard focus away from the display, or gave it back.
     void app_deactivated();
     void app_reactivated();
+    // True while the display has the desktop's keyboard focus, as far as USER knows.
+    bool app_active() const { return m_app_active; }
 
     // A system-modal window takes all input: while one is set, only it and the windows it
     // owns can be activated or get the mouse and keyboard.

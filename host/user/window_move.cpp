@@ -1,5 +1,5 @@
 // Moving a top-level window: the window manager's move, and the loop of SC_MOVE that drives
-// it from the mouse or the keyboard.
+// it from the mouse or the keyboard; and the resizing of any window.
 #include <algorithm>
 
 #include "host/runtime.h"

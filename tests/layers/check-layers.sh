@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # check-layers.sh [ROOT]: keeps the line between Vorn's two layers.
 #
-# - The program (startup/, saver/, config/, resources/) includes only "host/win16.h", its own
-#   headers (quoted includes of files in those four folders) and C++ standard library headers.
+# - Each program includes only "host/win16.h", its own headers (quoted includes of files in
+#   its own folders) and C++ standard library headers. The programs are the screen saver
+#   (startup/, saver/, config/, resources/) and the desktop settings (desktop/); neither
+#   includes the other's headers.
 # - Only host/display/sdl/ includes SDL; tests/e2e/ and bench/ may too, to drive the real
 #   display.
 # - Only the displays that talk to a Wayland compositor themselves (host/display/wayland/, and
@@ -63,8 +65,8 @@ done
 #              (runtime.*: the task USER runs, whose windows, queue and GDI it reaches) and
 #              the far pointers it keeps
 #   tools      the module tools of the build
-#   main       the process entry, which reads its command line (framework_request.*) and
-#              puts the host together
+#   main       the process entry, which reads its command line (framework_request.*),
+#              answers --help and --version (entry_options.*) and puts the host together
 #   idle       vorn-idle, the idle-time launch of the screen saver: a service of its own
 #              that reads the desktop's settings through KERNEL's profiles
 host_layers=(
@@ -82,7 +84,7 @@ host_layers=(
     'host/display/|display'
     'host/user/|user' 'host/runtime.|user' 'host/farptr.|user'
     'host/tools/|tools'
-    'host/main.cpp|main' 'host/framework_request.|main'
+    'host/main.cpp|main' 'host/framework_request.|main' 'host/entry_options.|main'
     'host/idle/|idle'
 )
 # What each layer stands on: the layers it may include besides its own.
@@ -104,7 +106,14 @@ declare -A layer_uses=(
     [idle]='kernel base'
 )
 
-program_re='^(startup|saver|config|resources)/'
+program_re='^(startup|saver|config|resources|desktop)/'
+# The program a file of a program's folders belongs to.
+program_of() {
+    case "$1" in
+        desktop/*) echo desktop ;;
+        *) echo saver ;;
+    esac
+}
 sdl_allowed_re='^(host/display/sdl|host/text|tests/e2e|bench)/'
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*(.*)$'
 quoted_re='^"([^"]+)"'
@@ -230,8 +239,11 @@ check_include() {
                 if [[ "$target" == host/win16.h ]]; then
                     :
                 elif [[ "$target" =~ $program_re ]]; then
-                    [[ -f "$target" ]] ||
+                    if [[ ! -f "$target" ]]; then
                         fault "$file" "$line" "no such program header" "$text"
+                    elif [[ "$(program_of "$target")" != "$(program_of "$file")" ]]; then
+                        fault "$file" "$line" "a program includes no other program's headers" "$text"
+                    fi
                 else
                     fault "$file" "$line" "the program includes only host/win16.h and its own headers" "$text"
                 fi ;;

@@ -10,7 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Every case tree holds these files, so that quoted includes of them resolve.
 base_files=(host/win16.h host/geometry.h host/runtime.h host/user/window.h host/gdi/gdi.h host/text/font.h
-            host/draw/paint.h host/kernel/profile.h host/display/display.h saver/saver.h startup/settings.h
+            host/draw/paint.h host/kernel/profile.h host/display/display.h saver/saver.h startup/settings.h desktop/desktop.h
             tests/support/fixture.h)
 
 # number | file that gets the include on its line 2 | the include line | ok or fault
@@ -85,6 +85,11 @@ cases=(
     '67|host/idle/a.cpp|#include <SDL.h>|fault'
     '68|host/idle/a.cpp|#include "host/user/window.h"|fault'
     '69|host/idle/a.cpp|#include "saver/saver.h"|fault'
+    '70|desktop/a.cpp|#include "desktop/desktop.h"|ok'
+    '71|desktop/a.cpp|#include "host/win16.h"|ok'
+    '72|desktop/a.cpp|#include "saver/saver.h"|fault'
+    '73|saver/a.cpp|#include "desktop/desktop.h"|fault'
+    '74|desktop/a.cpp|#include "host/user/window.h"|fault'
 )
 
 failures=0

@@ -211,6 +211,25 @@ TEST_F(ModuleFiles, TheToolPrintsTheIdentityAndListsTheSaver) {
     EXPECT_EQ(foreign.code, 1);
     EXPECT_EQ(foreign.out, "");
     EXPECT_EQ(run_tool({}).code, 2);
+
+    const ToolRun help = run_tool({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("Usage: vorn-module FILE...\n", 0), 0u) << help.out;
+    const ToolRun version = run_tool({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "vorn-module " VORN_VERSION "\n");
 }
 
 }  // namespace
+
+TEST(ModuleDescription, IsReadFromTheFileWithoutRunningIt) {
+    char text[64] = "x";
+    EXPECT_EQ(GetModuleDescription(VORN_EXE, text, sizeof text), 14);
+    EXPECT_STREQ(text, "SCRNSAVE: Vorn");
+    EXPECT_EQ(GetModuleDescription(VORN_EXE, text, 9), 8) << "cut to the buffer";
+    EXPECT_STREQ(text, "SCRNSAVE");
+    for (const char* other : {"/bin/true", "/etc/passwd", "/nowhere", "/tmp", ""}) {
+        EXPECT_EQ(GetModuleDescription(other, text, sizeof text), 0) << other;
+        EXPECT_STREQ(text, "") << other;
+    }
+}

@@ -200,6 +200,8 @@ TEST(HelpFile, TheHostsOwnFileHasItsTopics) {
     ASSERT_TRUE(file) << error;
     ASSERT_TRUE(file->find(9000));
     EXPECT_EQ(file->find(9000)->title, "Screen Saver Passwords");
+    ASSERT_TRUE(file->find(9100)) << "the desktop settings' topic";
+    EXPECT_EQ(file->find(9100)->title, "Choosing a Screen Saver");
     EXPECT_TRUE(file->find(file->contents));
     // Search finds the password topic by its word, and a word two topics share offers both.
     auto index = host::help::keyword_index(*file);

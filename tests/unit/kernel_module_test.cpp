@@ -108,7 +108,7 @@ private:
     bool m_had = false;
 };
 
-TEST(KernelModuleName, NamesTheWindowsDirectoryWhateverTheFileIsCalled) {
+TEST(KernelModuleName, IsTheProgramsWhateverTheFileIsCalledAndTheWindowsDirectoryIsEveryModules) {
     ScopedEnv windir("WIN16_WINDIR", nullptr);
     ScopedEnv xdg("XDG_CONFIG_HOME", "/x");
     // No runtime: the program's own module, not the test executable's file name.
@@ -121,7 +121,7 @@ TEST(KernelModuleName, NamesTheWindowsDirectoryWhateverTheFileIsCalled) {
         EXPECT_EQ(host::windows_directory(), "/x/vorn");
         runtime.set_module(module.definition());
         EXPECT_EQ(host::module_name(), "modtest");
-        EXPECT_EQ(host::windows_directory(), "/x/modtest");
+        EXPECT_EQ(host::windows_directory(), "/x/vorn") << "one Windows directory for every program";
     }
     EXPECT_EQ(host::module_name(), "vorn");
 }

@@ -46,7 +46,9 @@ private:
 };
 
 TEST(KernelWindowsDirectory, ChosenFromTheEnvironment) {
-    const std::string module = host::module_name();
+    // Every program on the host shares one folder, where the saver's CONTROL.INI has always
+    // been kept.
+    const std::string module = "vorn";
     struct Case {
         int row;
         const char* windir;

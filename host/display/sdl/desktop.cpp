@@ -80,6 +80,17 @@ unsigned long x11_window(SDL_Window* window) {
     return 0;
 }
 
+void take_focus(SDL_Window* window) {
+    SDL_RaiseWindow(window);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // With no window manager nobody answers SDL's activation request.
+    if (::Display* x = x11_connection(window); x && !window_manager_present(window)) {
+        XSetInputFocus(x, x11_window(window), RevertToParent, CurrentTime);
+        XFlush(x);
+    }
+#endif
+}
+
 // True unless the desktop is a bare X server. A window manager that follows the desktop
 // conventions names a window of its own on the root window; without one, nobody answers a
 // full-screen request, and SDL waits a tenth of a second for the answer, both when the window

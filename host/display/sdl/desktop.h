@@ -28,6 +28,9 @@ bool window_manager_present(SDL_Window* window);
 // True when `window` is on Xwayland under a Wayland compositor's window manager (sway's, for
 // one), which decides itself where a managed window goes and which X window has the focus.
 bool compositor_manages_x11(SDL_Window* window);
+// Raises `window` and asks for the keyboard focus: through the window manager where one runs
+// (which may refuse), and from the X server itself on a bare one.
+void take_focus(SDL_Window* window);
 // Asks the window manager to show `window` full screen from the moment it appears.
 void ask_for_full_screen(SDL_Window* window);
 

@@ -316,6 +316,10 @@ void SdlDisplay::present(std::span<const Rect> changed) {
     for (Output& o : m_outputs) present_to(o, changed);
 }
 
+void SdlDisplay::take_focus() {
+    if (!m_outputs.empty()) sdl::take_focus(m_outputs.front().window);
+}
+
 void SdlDisplay::set_input_grab(bool grab) {
     if (grab == m_grab) return;
     m_grab = grab;

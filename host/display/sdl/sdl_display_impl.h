@@ -51,6 +51,7 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
     void set_input_grab(bool grab) override;
+    void take_focus() override;
     // FIXME: off X11 (Wayland) there is no bell to ring, and MessageBeep is silent.
     void bell() override {
         if (!m_outputs.empty()) ring_bell(m_outputs.front().window);

@@ -457,7 +457,9 @@ LRESULT handle(Runtime& rt, Window& w, ListBoxState& s, HWND hwnd, UINT msg, WPA
     case WM_GETFONT:
         return s.font;
     case WM_SIZE:
-        changed_items(rt, hwnd, s);
+        // Sized from outside (a combo box sizing its list), it keeps to whole items.
+        fit_height(rt, hwnd);
+        if (ListBoxState* now = state(rt, hwnd)) changed_items(rt, hwnd, *now);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
