@@ -64,7 +64,8 @@ for program in "${programs[@]}"; do
         if run "$program" --version >/dev/full 2>"$work/stderr"; then
             fail "$program --version into a full standard output did not fail"
         fi
-        [[ "$(cat "$work/stderr")" == "$program: cannot write to standard output" ]] ||
+        # Said by the program's name, or by its module's for a program on the host.
+        [[ "$(cat "$work/stderr")" =~ ^[a-z-]+": cannot write to standard output"$ ]] ||
             fail "$program --version into a full standard output: $(cat "$work/stderr")"
     fi
 done
