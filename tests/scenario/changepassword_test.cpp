@@ -364,16 +364,16 @@ TEST_F(ChangePassword, HelpSearchesGoesToATopicGoesBackShowsHistoryAndRewrapsWhe
     s.script().call(note);
     test::alt_key(s, 't');
     s.script().call(note);
-    // The sizing frame's bottom right corner, dragged 160 pixels to the left.
+    // The sizing frame's bottom right corner, dragged 120 pixels to the left.
     test::input_when_reached(s, [this]() -> std::vector<host::InputEvent> {
         host::Rect r = s.runtime()->windows().get(host::help::help_window(*s.runtime()))->rect;
         int x = r.right - 2, y = r.bottom - 2;
         using host::InputKind;
         return {{.kind = InputKind::MouseMove, .x = x, .y = y},
                 {.kind = InputKind::ButtonDown, .x = x, .y = y},
-                {.kind = InputKind::MouseMove, .x = x - 80, .y = y},
-                {.kind = InputKind::MouseMove, .x = x - 160, .y = y},
-                {.kind = InputKind::ButtonUp, .x = x - 160, .y = y}};
+                {.kind = InputKind::MouseMove, .x = x - 60, .y = y},
+                {.kind = InputKind::MouseMove, .x = x - 120, .y = y},
+                {.kind = InputKind::ButtonUp, .x = x - 120, .y = y}};
     });
     s.script().wait(10).call(note);
     // Cancel in the dialog closes the help, and the History window with it.
@@ -387,7 +387,7 @@ TEST_F(ChangePassword, HelpSearchesGoesToATopicGoesBackShowsHistoryAndRewrapsWhe
     EXPECT_EQ(seen[3].history, (std::vector<std::string>{"Screen Saver Passwords", "Setting Up a Screen Saver"}));
     const HelpSeen& before = seen[3];
     const HelpSeen& after = seen[4];
-    EXPECT_EQ(after.window.width(), before.window.width() - 160) << "the frame was dragged";
+    EXPECT_EQ(after.window.width(), before.window.width() - 120) << "the frame was dragged";
     EXPECT_EQ(after.window.height(), before.window.height());
     EXPECT_GT(after.range, before.range) << "narrower, the text takes more lines";
     EXPECT_EQ(after.bar.right, after.client.right) << "the bar at the new right edge";

@@ -406,6 +406,11 @@ TEST_F(HelpWindowTest, SizedTheTextWrapsAnewAndTheScrollBarFollows) {
     EXPECT_EQ(client(bar).right, client(h).right);
     EXPECT_EQ(client(GetDlgItem(h, id::text)).right, client(bar).left);
     EXPECT_EQ(client(bar).bottom, client(h).bottom);
+    // Sized by its frame, it keeps the row of buttons whole.
+    MINMAXINFO limits{};
+    SendMessage(h, WM_GETMINMAXINFO, 0, FARPTR(&limits));
+    EXPECT_GE(limits.ptMinTrackSize.x, rect(GetDlgItem(h, id::history)).right - rect(h).left + 4);
+    EXPECT_GT(limits.ptMinTrackSize.y, rect(GetDlgItem(h, id::text)).top - rect(h).top);
     ShowWindow(h, SW_SHOWMAXIMIZED);
     EXPECT_EQ(client(bar).right, client(h).right);
     EXPECT_FALSE(IsWindowVisible(bar)) << "on the whole screen the topic fits";

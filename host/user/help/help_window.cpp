@@ -25,7 +25,7 @@ namespace {
 constexpr int client_width = 400;
 constexpr int client_height = 360;
 constexpr int button_bar = 30;  // the grey strip of buttons under the menu bar, its black line included
-constexpr int button_width = 70;
+constexpr int button_width = 64;
 constexpr int button_height = 23;
 constexpr int button_gap = 4;
 constexpr int bar_width = 17;   // SM_CXVSCROLL
@@ -129,6 +129,22 @@ void erase(HWND hwnd, HDC hdc) {
     c.fill({0, bar, rc.right, rc.bottom}, look::sys(COLOR_WINDOW));
 }
 
+// Sized by its frame, the window keeps the whole row of buttons and a few lines of text.
+void limit_size(HWND hwnd, LPARAM lParam) {
+    auto* info = static_cast<MINMAXINFO*>(MAPFARPTR(lParam));
+    if (!info) return;
+    RECT whole, client;
+    GetWindowRect(hwnd, &whole);
+    GetClientRect(hwnd, &client);
+    const int s = metric::scale();
+    const int frame_width = (whole.right - whole.left) - client.right;
+    const int frame_height = (whole.bottom - whole.top) - client.bottom;
+    const int buttons = 4 * (button_width + button_gap) + button_gap;
+    info->ptMinTrackSize.x = static_cast<int16_t>(std::max<int>(info->ptMinTrackSize.x, frame_width + buttons * s));
+    info->ptMinTrackSize.y =
+        static_cast<int16_t>(std::max<int>(info->ptMinTrackSize.y, frame_height + (button_bar + 3 * 16) * s));
+}
+
 BOOL command(Runtime& rt, HWND hwnd, WPARAM id) {
     Session& sess = session(rt);
     switch (id) {
@@ -179,6 +195,9 @@ BOOL CALLBACK help_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_SIZE:
         lay_out(hwnd);
+        return TRUE;
+    case WM_GETMINMAXINFO:
+        limit_size(hwnd, lParam);
         return TRUE;
     case WM_VSCROLL:
         scroll_text(GetDlgItem(hwnd, id::text), static_cast<WORD>(wParam), static_cast<int16_t>(LOWORD(lParam)));
