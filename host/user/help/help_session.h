@@ -48,7 +48,8 @@ HWND open_help_dialog(Runtime& rt, const DialogLayout& layout, DLGPROC proc);
 // Ends such a dialog: the help window takes input again and is active.
 void close_help_dialog(Runtime& rt, HWND dialog);
 
-// The windows the help window opens (help_search.cpp, help_history.cpp, help_bookmarks_dialog.cpp).
+// The windows the help window opens (help_search.cpp, help_history.cpp,
+// help_bookmark_define.cpp, help_about.cpp).
 void open_search(Runtime& rt);
 void open_history(Runtime& rt);
 // The History window shows the list anew, when it is open.
