@@ -3,11 +3,15 @@
 // until an item is picked or the menu is cancelled. Pop-ups are top-level windows of their
 // own (class "#32768") above the window, never clipped by it.
 //
-// The window gets, in this order: WM_INITMENU when the menu opens; for each pop-up
+// The window gets, in this order: WM_INITMENU when the menu opens (wParam its menu bar, or
+// its system menu when it has no bar, or TrackPopupMenu's pop-up); for each pop-up
 // WM_INITMENUPOPUP (wParam the pop-up, lParam MAKELONG(its position, TRUE for the system
-// menu)) before it shows; WM_MENUSELECT each time the selection moves; WM_MENUSELECT with
-// flags 0xFFFF and menu 0 when the menu closes; then a posted WM_COMMAND (id, 0), or
-// WM_SYSCOMMAND for an item of the system menu.
+// menu)) before it shows; WM_MENUSELECT each time the selection moves (wParam the item's id
+// or its pop-up's handle, lParam MAKELONG(MF_HILITE with the item's MF_POPUP, MF_GRAYED,
+// MF_CHECKED, MF_SYSMENU and MF_MOUSESELECT, the menu holding it); the system-menu box
+// itself is the system menu's pop-up item in the system menu); WM_MENUCHAR for a letter no
+// item takes; WM_MENUSELECT with flags 0xFFFF and menu 0 when the menu closes; then a posted
+// WM_COMMAND (id, 0), or WM_SYSCOMMAND for an item of the system menu.
 #pragma once
 
 #include <vector>

@@ -1,8 +1,10 @@
 // The screen taking a new size, as a display in another program's window does when that
 // window is resized. Windows 3.1 never changed its screen under a running program; here the
 // windows that covered the whole old screen (a saver's, a desktop's) are stretched over the
-// new one, as if they had been made for it, and the whole screen is painted again.
+// new one, as if they had been made for it, maximized windows fill it, and the whole screen
+// is painted again.
 #include "host/runtime.h"
+#include "host/user/system_menu.h"
 #include "host/user/window_manager.h"
 
 namespace host {
@@ -13,7 +15,16 @@ void WindowManager::screen_resized(Size from, Size to) {
     const std::vector<HWND> tops = top_level();
     for (HWND hwnd : tops) {
         Window* w = get(hwnd);
-        if (!w || w->rect != old_screen || old_screen == new_screen) continue;
+        if (!w || old_screen == new_screen) continue;
+        // A maximized window fills the new screen as it filled the old one.
+        if (w->style & WS_MAXIMIZE) {
+            w->style &= ~static_cast<DWORD>(WS_MAXIMIZE);
+            const Rect normal = w->normal;
+            maximize_window(m_runtime, hwnd);
+            if ((w = get(hwnd))) w->normal = normal;
+            continue;
+        }
+        if (w->rect != old_screen) continue;
         send(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
         if (!(w = get(hwnd))) continue;
         w->rect = new_screen;

@@ -33,6 +33,8 @@ const DLGITEMTEMPLATE16 items[] = {
 const DLGTEMPLATE16 dialog = {WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 10, 10, 60, 40, "Dialog", 8,
                               "MS Sans Serif", items, 2};
 const RESOURCE16 resources[] = {{RT_DIALOG, "DIALOG", &dialog}, {0, 0, 0}};
+// A menu of one item in the binary form: the header, then MF_END, the id 1 and "&Go".
+const uint8_t menu_template[] = {0, 0, 0, 0, MF_END, 0, 1, 0, '&', 'G', 'o', 0};
 const test::TestModule module({TEST_EXPORT(PlainProc), TEST_EXPORT(EndingProc)}, resources, "faults");
 
 // A runtime of its own for every attempt, with the class "Plain" and one window of it.
@@ -94,6 +96,10 @@ TEST(ApiFaults, AFailedAllocationAnywhereInACallGivesItsFailureValue) {
              return std::string(buffer) == (n == 0 ? "" : "value") ? long(n) : -99L;
          },
          0, [](long r) { return r == 5; }},
+        {"AppendMenu",
+         [](Machine&) { return long(AppendMenu(CreatePopupMenu(), MF_STRING, 1, "&Open a file of a long name")); },
+         FALSE, nonzero},
+        {"LoadMenuIndirect", [](Machine&) { return long(LoadMenuIndirect(menu_template)); }, 0, nonzero},
         {"WinHelp", [](Machine& m) { return long(WinHelp(m.window, "CONTROL.HLP", HELP_CONTEXT, 9000)); }, FALSE,
          nonzero},
     };

@@ -172,6 +172,76 @@ TEST(Sizing, MaximizeFillsTheScreenAndRestorePutsItBack) {
     }
 }
 
+TEST(Sizing, SizeFromTheSystemMenuTakesTheArrowKeys) {
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> keys;  // after Alt+Space and S
+        Rect expected;
+    };
+    const Row rows[] = {
+        {"Right picks the right edge, Right moves it, Enter keeps it", {VK_RIGHT, VK_RIGHT, VK_RETURN}, {40, 30, 448, 330}},
+        {"Up picks the top edge, Up moves it, Left brings in the left edge",
+         {VK_UP, VK_UP, VK_LEFT, VK_RETURN}, {32, 22, 440, 330}},
+        {"Esc puts the window back", {VK_DOWN, VK_DOWN, VK_DOWN, VK_ESCAPE}, place},
+    };
+    for (const Row& row : rows) {
+        test::expect_in_child(row.what, [&] {
+            Scenario s{{640, 480}};
+            test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
+            s.script().start_cursor_at(600, 450).at(100);
+            test::alt_with(s, VK_SPACE, ' ');
+            s.script().key('S', 's');
+            for (uint8_t vk : row.keys) s.script().key(vk);
+            Rect after;
+            s.script().wait(10).call([&] { after = window_now(s); });
+            test::alt_with(s, VK_F4);
+            EXPECT_EQ(s.run(""), 0);
+            EXPECT_EQ(after, row.expected);
+            return !testing::Test::HasFailure();
+        });
+    }
+}
+
+TEST(Sizing, AMaximizedWindowFillsTheScreenWhenTheScreenChangesSize) {
+    Scenario s{{640, 480}};
+    test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
+    Rect after_resize, restored;
+    s.script().start_cursor_at(600, 450).at(100);
+    s.script().call([] { ShowWindow(menu_window().hwnd, SW_SHOWMAXIMIZED); }).wait(10).resize(800, 600).wait(10);
+    s.script().call([&] { after_resize = window_now(s); }).call([] { ShowWindow(menu_window().hwnd, SW_RESTORE); });
+    s.script().wait(10).call([&] { restored = window_now(s); });
+    test::alt_with(s, VK_F4);
+    EXPECT_EQ(s.run(""), 0);
+    EXPECT_EQ(after_resize, (Rect{-edge, -edge, 800 + edge, 600 + edge}));
+    EXPECT_EQ(restored, place) << "its normal place is kept";
+}
+
+TEST(Sizing, TheMessagesOfMaximizing) {
+    Scenario s{{640, 480}};
+    test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
+    size_t before = 0;
+    s.script().start_cursor_at(600, 450).at(100).call([&] { before = s.messages().size(); });
+    s.script().call([] { ShowWindow(menu_window().hwnd, SW_SHOWMAXIMIZED); }).wait(10);
+    test::alt_with(s, VK_F4);
+    EXPECT_EQ(s.run(""), 0);
+    // The client area starts below the caption (SM_CYCAPTION less the line it shares with
+    // the frame) and the bar (SM_CYMENU), with the frame just off the screen.
+    const int client_top = -edge + edge + (20 - 1) + 18;
+    const test::Sequence expected{
+        {WM_GETMINMAXINFO},
+        {WM_WINDOWPOSCHANGING},
+        {WM_NCPAINT},
+        {WM_MOVE, 0, MAKELPARAM(0, client_top)},
+        {WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(640, 480 - client_top)},
+        {WM_WINDOWPOSCHANGED},
+    };
+    test::MessageLog log = test::only_window(
+        test::only_messages(test::slice(s.messages(), before),
+                            {WM_GETMINMAXINFO, WM_WINDOWPOSCHANGING, WM_NCPAINT, WM_MOVE, WM_SIZE, WM_WINDOWPOSCHANGED}),
+        menu_window().hwnd);
+    EXPECT_TRUE(test::matches(test::slice(log, 0, expected.size()), expected));
+}
+
 TEST(Sizing, TheSystemMenuGreysWhatDoesNotApply) {
     Scenario s{{640, 480}};
     test::run_menu_window(s, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place);
