@@ -91,7 +91,14 @@ TEST_F(DesktopTest, TestRunsTheSaverOnTheScreenAndTheDialogComesBackAfterIt) {
         return shot.at(5, 2) == 0 && shot.at(5, shot.height - 4) != kWhite && shot.at(5, shot.height - 4) != 0;
     }, kLimit)) << "no saver on the screen; stderr: " << desktop->stderr_text();
     EXPECT_TRUE(write_png(output_path("desktop-test-saver.png"), m_x->capture()));
-    m_x->tap_key("a");
+    // A key ends it (pressed again while the saver may not have the keyboard yet, under a
+    // loaded machine): the white screen is seen again where the saver was.
+    bool ended = false;
+    for (int i = 0; i < 20 && !ended; ++i) {
+        m_x->tap_key("a");
+        ended = wait_until([&] { return m_x->capture().at(5, 2) == kWhite; }, 500ms);
+    }
+    ASSERT_TRUE(ended) << "the saver did not end on a key";
     ASSERT_TRUE(dialog_active()) << "the dialog did not come back";
     // It takes the keyboard again once it has seen the saver end (it looks a few times a
     // second): Esc cancels it.
