@@ -211,8 +211,9 @@ TEST_F(HelpWindowTest, SearchTypingShowTopicsAndGoTo) {
         {"pass", "Password Protected", {"Screen Saver Passwords", "Setting Up a Screen Saver"}, 9000},
         {"passwords", "passwords", {"Screen Saver Passwords"}, 9000},
         {"sp", "speed of the screen saver", {"Setting Up a Screen Saver"}, 9001},
-        {"screen savers,", "screen savers, passwords", {"Screen Saver Passwords"}, 9000},
-        {"zz", "speed of the screen saver", {"Setting Up a Screen Saver"}, 9001},
+        {"screen savers, p", "screen savers, passwords", {"Screen Saver Passwords"}, 9000},
+        {"sc", "screen savers", {"Setting Up a Screen Saver", "Choosing a Screen Saver"}, 9001},
+        {"zz", "testing a screen saver", {"Choosing a Screen Saver"}, 9100},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(WinHelp(asker, "CONTROL.HLP", HELP_CONTEXT, 1));
@@ -238,9 +239,10 @@ TEST_F(HelpWindowTest, SearchTypingShowTopicsAndGoTo) {
         ASSERT_TRUE(search) << row.typed << ": Alt+S opens Search";
         EXPECT_EQ(runtime.windows().get(help())->style & WS_DISABLED, 0u);
         EXPECT_FALSE(help_enabled_while_up) << "the help window takes no input while Search is up";
-        EXPECT_EQ(keywords, (Strings{"forgotten password", "Password Protected", "passwords", "screen savers",
-                                     "screen savers, passwords", "screen savers, setting up", "Set Password",
-                                     "speed of the screen saver"}));
+        EXPECT_EQ(keywords, (Strings{"delay", "Desktop", "forgotten password", "Password Protected", "passwords",
+                                     "screen savers", "screen savers, choosing", "screen savers, passwords",
+                                     "screen savers, setting up", "Set Password", "speed of the screen saver",
+                                     "testing a screen saver"}));
         EXPECT_EQ(selected, row.keyword) << row.typed;
         EXPECT_EQ(topics, row.topics) << row.typed;
         EXPECT_EQ(topic(), row.shown) << row.typed;
@@ -258,9 +260,9 @@ TEST_F(HelpWindowTest, InSearchADoubleClickIsTheButtonAndCancelChangesNothing) {
     Strings topics;
     alt('s');
     script.call([&] { go_to_greyed = !IsWindowEnabled(GetDlgItem(dialog(), search_go_to)); });
-    // Row 2 of the keywords is "passwords": a double click writes it in the field and shows
+    // Row 4 of the keywords is "passwords": a double click writes it in the field and shows
     // its one topic; a double click on that goes to it.
-    double_click_row(list(search_keywords), 2);
+    double_click_row(list(search_keywords), 4);
     script.call([&] {
         char text[64] = {};
         GetDlgItemText(dialog(), search_word, text, sizeof text);
