@@ -66,13 +66,7 @@ HWND WindowManager::activate(HWND hwnd) {
     // Brought to the front: what the windows above it covered is painted again (its frame
     // with WM_NCACTIVATE below).
     std::vector<Rect> covered;
-    if (Window* w = get(hwnd); w && w->visible()) {
-        for (HWND t : m_z_order) {
-            if (t == hwnd) break;
-            Window* above = get(t);
-            if (above && above->visible()) covered.push_back(above->rect.intersect(w->rect));
-        }
-    }
+    if (Window* w = get(hwnd); w && w->visible()) covered = covered_from_above(hwnd);
     std::erase(m_z_order, hwnd);
     m_z_order.insert(m_z_order.begin(), hwnd);
     for (const Rect& r : covered) {

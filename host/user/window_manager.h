@@ -221,6 +221,9 @@ private:
     // others, go back above it, keeping their order.
     void lift_owned(HWND owner);
     bool is_owned_by(HWND hwnd, HWND owner) const;
+    // The parts of a top-level window that the visible windows above it cover, in screen
+    // coordinates: what is painted again when it comes to the front.
+    std::vector<Rect> covered_from_above(HWND hwnd) const;
     void hide_sequence(HWND hwnd);
     void expose(const Rect& screen_area);
     void offset_tree(HWND hwnd, int dx, int dy);

@@ -59,16 +59,23 @@ void WindowManager::lift_owned(HWND owner) {
     }
 }
 
-void WindowManager::raise(HWND hwnd) {
-    Window* w = get(hwnd);
-    if (!w || w->is_child() || m_z_order.empty() || m_z_order.front() == hwnd) return;
-    // What the windows above it covered is painted again, frame and all.
+std::vector<Rect> WindowManager::covered_from_above(HWND hwnd) const {
     std::vector<Rect> covered;
+    Window* w = get(hwnd);
+    if (!w) return covered;
     for (HWND t : m_z_order) {
         if (t == hwnd) break;
         Window* above = get(t);
         if (above && above->visible()) covered.push_back(above->rect.intersect(w->rect));
     }
+    return covered;
+}
+
+void WindowManager::raise(HWND hwnd) {
+    Window* w = get(hwnd);
+    if (!w || w->is_child() || m_z_order.empty() || m_z_order.front() == hwnd) return;
+    // What the windows above it covered is painted again, frame and all.
+    const std::vector<Rect> covered = covered_from_above(hwnd);
     std::erase(m_z_order, hwnd);
     m_z_order.insert(m_z_order.begin(), hwnd);
     lift_owned(hwnd);

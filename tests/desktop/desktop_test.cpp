@@ -38,13 +38,14 @@ void write_file(const fs::path& path, const std::string& text) { std::ofstream(p
 // The run: a system directory holding the stand-in saver ("Test Pattern"), files that are no
 // screen savers, and Vorn in the Windows directory; the stand-in logs each start.
 struct DesktopRun {
-    Scenario s{{640, 480}};
+    explicit DesktopRun(int scale = 1) : s({640 * scale, 480 * scale}, scale) { set_up(); }
+    Scenario s;
     fs::path system = test::make_temp_dir("vorn-desktop-system");
     fs::path test_saver = system / "testpat";
     fs::path vorn = s.windir() / "vorn";
     fs::path log = system / "starts.log";
 
-    DesktopRun() {
+    void set_up() {
         fs::copy_file(DESKTOP_TEST_SAVER, test_saver);
         fs::copy_file(VORN_EXE, vorn);
         write_file(system / "readme.txt", "not a program\n");
@@ -319,16 +320,22 @@ TEST(Desktop, ARefusedWriteIsSaidAndTheOtherFileIsPutBack) {
 }
 
 TEST(Desktop, LooksLikeTheScreenSaverGroupOf31) {
-    DesktopRun r;
-    r.win_ini(stored("1", "300"));
-    r.system_ini("[boot]\r\nSCRNSAVE.EXE=" + r.test_saver.string() + "\r\n");
-    std::string result = "not shown";
-    r.s.script().at(100).call([&] {
-        if (HWND dlg = r.dialog()) result = test::compare_golden("desktop", r.s.display(), test::window_rect(r.s, dlg));
-    });
-    r.s.script().key(VK_ESCAPE);
-    EXPECT_EQ(r.run(), 0);
-    EXPECT_EQ(result, "");
+    for (const int scale : {1, 2}) {
+        test::expect_in_child("scale " + std::to_string(scale), [scale] {
+            DesktopRun r(scale);
+            r.win_ini(stored("1", "300"));
+            r.system_ini("[boot]\r\nSCRNSAVE.EXE=" + r.test_saver.string() + "\r\n");
+            const std::string name = scale == 1 ? "desktop" : "desktop-2x";
+            std::string result = "not shown";
+            r.s.script().at(100).call([&] {
+                if (HWND dlg = r.dialog()) result = test::compare_golden(name, r.s.display(), test::window_rect(r.s, dlg));
+            });
+            r.s.script().key(VK_ESCAPE);
+            EXPECT_EQ(r.run(), 0);
+            EXPECT_EQ(result, "");
+            return !testing::Test::HasFailure();
+        });
+    }
 }
 
 }  // namespace
