@@ -28,9 +28,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps. The host loads SDL_ttf and
-# fontconfig only when it first draws text, so those are named here, with the face it draws in.
+# fontconfig only when it first draws text, so those are named here, with the faces it draws in
+# (Liberation Sans, and the Helvetica bitmap of xfonts-100dpi for the dialog font).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-ttf-2.0-0, libfontconfig1, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-ttf-2.0-0, libfontconfig1, fonts-liberation2, xfonts-100dpi")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xautolock, swayidle")
 # The autostart entry is a configuration file: a change made to it survives an upgrade.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffiles)

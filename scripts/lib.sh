@@ -14,9 +14,10 @@
 
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev and
-# fonts-liberation2 are for the dialogs' text (Liberation Sans is the face the host draws them
-# in); libx11-dev, libx11-xcb-dev, libxcb1-dev, libxext-dev, libwayland-dev and
+# The Debian 12 packages needed to build and run Vorn. libsdl2-ttf-dev, libfontconfig-dev,
+# fonts-liberation2 and xfonts-100dpi are for the dialogs' text (Liberation Sans is the face the
+# host draws them in, but for the 8-point dialog font, drawn from the 100-dpi Helvetica bitmap);
+# libx11-dev, libx11-xcb-dev, libxcb1-dev, libxext-dev, libwayland-dev and
 # libxkbcommon-dev for the SDL display's own X11, Wayland and keyboard calls (named here,
 # not left to libsdl2-dev's dependencies), and for the host's own display on wlroots
 # compositors, with wayland-protocols (the protocols' XML) and libwayland-bin (wayland-scanner,
@@ -33,6 +34,7 @@ VORN_PACKAGES=(
     libsdl2-ttf-dev
     libfontconfig-dev
     fonts-liberation2
+    xfonts-100dpi
     libx11-dev
     libx11-xcb-dev
     libxcb1-dev

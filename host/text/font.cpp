@@ -12,6 +12,7 @@
 #include "host/kernel/diag.h"
 #include "host/kernel/strings.h"
 #include "host/text/ansi.h"
+#include "host/text/bitmap_face.h"
 #include "host/text/font_loader.h"
 #include "host/text/text_libraries.h"
 
@@ -134,7 +135,15 @@ const Font* resolve(const std::string& key, const FontRequest& request, const st
 
     const Font* font = nullptr;
     std::string error;
-    if (std::optional<FontFile> file = find_font_file(request, error)) {
+    // The dialog font and the system font come from their bitmaps where those can be made
+    // (bitmap_face.h); the dialog font's without asking fontconfig.
+    const std::string bitmap_key = std::string(request.bold ? "bold " : "") + "bitmap@" +
+                                   std::to_string(request.cell_height) + '/' + std::to_string(request.base_units.width);
+    if (auto made = fonts.by_file.find(bitmap_key); made != fonts.by_file.end()) {
+        font = made->second.get();
+    } else if (std::unique_ptr<MaskFont> bitmap = load_bitmap_face(request, error)) {
+        font = fonts.by_file.emplace(bitmap_key, std::move(bitmap)).first->second.get();
+    } else if (std::optional<FontFile> file = find_font_file(request, error)) {
         // Said once: the dialogs still work, but they do not look as they should.
         if (file->family != request.family && !fonts.reported_substitute) {
             report("the font \"" + request.family + "\" is not installed; dialogs are drawn with \"" + file->family +

@@ -131,7 +131,7 @@ field() {
 [[ -n "$(field Maintainer)" && -n "$(field Section)" && -n "$(field Description)" ]] ||
     fail "the package lacks a maintainer, section or description: $(dpkg-deb -I "$deb")"
 depends="$(field Depends)"
-for dependency in fonts-liberation2 libsdl2-ttf-2.0-0 libfontconfig1 libsdl2-2.0-0 libxss1 libdbus-1-3 libc6; do
+for dependency in fonts-liberation2 xfonts-100dpi libsdl2-ttf-2.0-0 libfontconfig1 libsdl2-2.0-0 libxss1 libdbus-1-3 libc6; do
     grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
 done
 [[ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" == /etc/xdg/autostart/vorn-idle.desktop ]] ||
