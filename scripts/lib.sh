@@ -41,6 +41,7 @@ VORN_PACKAGES=(
     libxext-dev
     libwayland-dev
     libxkbcommon-dev
+    zlib1g-dev
     wayland-protocols
     libwayland-bin
     libxss-dev

@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/kernel/diag.h"
 #include "host/kernel/strings.h"
 #include "host/text/ansi.h"
 #include "host/text/bitmap_face.h"
 #include "host/text/font_loader.h"
+#include "host/text/gzip_file.h"
 #include "host/text/text_libraries.h"
 
 namespace host::text {
@@ -299,8 +301,15 @@ std::unique_ptr<MaskFont> load_font_file(const FontFile& file, const FontRequest
         decltype(&TTF_Quit) quit;
         ~TtfSession() { quit(); }
     } session{t.ttf_quit};
+    // A gzipped file is inflated into memory first; the bytes outlive the font made of them.
+    std::vector<uint8_t> inflated;
+    const bool gzipped = file.path.size() > 3 && file.path.compare(file.path.size() - 3, 3, ".gz") == 0;
+    if (gzipped && !read_gzip_file(file.path, inflated, error)) return nullptr;
     std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)> ttf(
-        t.ttf_open_font_index(file.path.c_str(), request.cell_height, file.index), t.ttf_close_font);
+        gzipped ? t.ttf_open_font_index_rw(SDL_RWFromConstMem(inflated.data(), static_cast<int>(inflated.size())), 1,
+                                           request.cell_height, file.index)
+                : t.ttf_open_font_index(file.path.c_str(), request.cell_height, file.index),
+        t.ttf_close_font);
     if (!ttf) {
         error = "cannot open " + file.path + ": " + TTF_GetError();
         return nullptr;

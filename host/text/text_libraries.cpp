@@ -13,6 +13,7 @@ namespace {
 // (libsdl2-ttf-2.0-0, libfontconfig1) provide.
 constexpr const char* kTtfLibrary = "libSDL2_ttf-2.0.so.0";
 constexpr const char* kFontconfigLibrary = "libfontconfig.so.1";
+constexpr const char* kZlibLibrary = "libz.so.1";
 
 // Kept open for the rest of the run.
 void* open_library(const char* file, std::string& error) {
@@ -45,6 +46,7 @@ Loaded<TtfLibrary> load_ttf() {
     find(ttf, kTtfLibrary, "TTF_Init", c->ttf_init, e);
     find(ttf, kTtfLibrary, "TTF_Quit", c->ttf_quit, e);
     find(ttf, kTtfLibrary, "TTF_OpenFontIndex", c->ttf_open_font_index, e);
+    find(ttf, kTtfLibrary, "TTF_OpenFontIndexRW", c->ttf_open_font_index_rw, e);
     find(ttf, kTtfLibrary, "TTF_CloseFont", c->ttf_close_font, e);
     find(ttf, kTtfLibrary, "TTF_SetFontHinting", c->ttf_set_font_hinting, e);
     find(ttf, kTtfLibrary, "TTF_SetFontKerning", c->ttf_set_font_kerning, e);
@@ -82,6 +84,19 @@ Loaded<FontconfigLibrary> load_fontconfig() {
     return l;
 }
 
+Loaded<ZlibLibrary> load_zlib() {
+    Loaded<ZlibLibrary> l;
+    std::string& e = l.error;
+    void* z = open_library(kZlibLibrary, e);
+    if (!z) return l;
+    auto c = std::make_unique<ZlibLibrary>();
+    find(z, kZlibLibrary, "inflateInit2_", c->inflate_init2, e);
+    find(z, kZlibLibrary, "inflate", c->inflate_chunk, e);
+    find(z, kZlibLibrary, "inflateEnd", c->inflate_end, e);
+    if (e.empty()) l.calls = std::move(c);
+    return l;
+}
+
 template <typename Calls>
 const Calls* ready(const Loaded<Calls>& loaded, std::string& error) {
     if (!loaded.calls) error = loaded.error;
@@ -97,6 +112,11 @@ const TtfLibrary* ttf_library(std::string& error) {
 
 const FontconfigLibrary* fontconfig_library(std::string& error) {
     static const Loaded<FontconfigLibrary> loaded = load_fontconfig();
+    return ready(loaded, error);
+}
+
+const ZlibLibrary* zlib_library(std::string& error) {
+    static const Loaded<ZlibLibrary> loaded = load_zlib();
     return ready(loaded, error);
 }
 

@@ -10,6 +10,7 @@
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -19,6 +20,7 @@ struct TtfLibrary {
     decltype(&TTF_Init) ttf_init;
     decltype(&TTF_Quit) ttf_quit;
     decltype(&TTF_OpenFontIndex) ttf_open_font_index;
+    decltype(&TTF_OpenFontIndexRW) ttf_open_font_index_rw;
     decltype(&TTF_CloseFont) ttf_close_font;
     decltype(&TTF_SetFontHinting) ttf_set_font_hinting;
     decltype(&TTF_SetFontKerning) ttf_set_font_kerning;
@@ -47,9 +49,19 @@ struct FontconfigLibrary {
     decltype(&FcStrCmpIgnoreCase) fc_str_cmp_ignore_case;
 };
 
+// zlib, for a font file that is gzipped (the X11 bitmap fonts): FreeType reads those through
+// a stream that inflates the file again from its start at every backward seek, nine times as
+// slow as reading the inflated bytes from memory. FreeType maps zlib already.
+struct ZlibLibrary {
+    decltype(&::inflateInit2_) inflate_init2;
+    decltype(&::inflate) inflate_chunk;
+    decltype(&::inflateEnd) inflate_end;
+};
+
 // A library, loaded on the first call; nullptr with a reason for people when it or one of its
 // calls cannot be found (then on every call).
 const TtfLibrary* ttf_library(std::string& error);
 const FontconfigLibrary* fontconfig_library(std::string& error);
+const ZlibLibrary* zlib_library(std::string& error);
 
 }  // namespace host::text
