@@ -23,6 +23,12 @@ bool read_gzip_file(const std::string& path, std::vector<uint8_t>& bytes, std::s
         error = "cannot inflate " + path;
         return false;
     }
+    // The stream is ended however this leaves, a failed allocation of the output included.
+    struct Ending {
+        const ZlibLibrary* z;
+        z_stream* stream;
+        ~Ending() { z->inflate_end(stream); }
+    } ending{z, &stream};
     stream.next_in = packed.data();
     stream.avail_in = static_cast<uInt>(packed.size());
     int status = Z_OK;
@@ -35,7 +41,6 @@ bool read_gzip_file(const std::string& path, std::vector<uint8_t>& bytes, std::s
         status = z->inflate_chunk(&stream, Z_NO_FLUSH);
         bytes.resize(bytes.size() - stream.avail_out);
     }
-    z->inflate_end(&stream);
     if (status != Z_STREAM_END) {
         error = path + (status == Z_OK ? " inflates beyond " + std::to_string(limit) + " bytes" : " is no whole gzip file");
         bytes.clear();
