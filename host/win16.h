@@ -882,6 +882,10 @@ void WINAPI UpdateWindow(HWND hwnd);
 HWND WINAPI GetParent(HWND hwnd);
 void WINAPI GetClientRect(HWND hwnd, LPRECT lprc);
 void WINAPI GetWindowRect(HWND hwnd, LPRECT lprc);
+// Gives a window a new place and size: a top-level window's in screen coordinates, a
+// child's in its parent's client coordinates. The window gets WM_MOVE and WM_SIZE. Win16's
+// MoveWindow returns nothing; the window is always drawn again, whatever fRepaint says.
+void WINAPI MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, BOOL fRepaint);
 int WINAPI GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax);
 void WINAPI SetWindowText(HWND hwnd, LPCSTR lpsz);
 LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

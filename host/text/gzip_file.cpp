@@ -23,12 +23,12 @@ bool read_gzip_file(const std::string& path, std::vector<uint8_t>& bytes, std::s
         error = "cannot inflate " + path;
         return false;
     }
-    // Ended however this returns, an exception on the way included.
+    // The stream is ended however this leaves, a failed allocation of the output included.
     struct Ending {
-        const ZlibLibrary& z;
-        z_stream& stream;
-        ~Ending() { z.inflate_end(&stream); }
-    } ending{*z, stream};
+        const ZlibLibrary* z;
+        z_stream* stream;
+        ~Ending() { z->inflate_end(stream); }
+    } ending{z, &stream};
     stream.next_in = packed.data();
     stream.avail_in = static_cast<uInt>(packed.size());
     int status = Z_OK;

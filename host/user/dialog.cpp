@@ -206,7 +206,8 @@ HWND create_dialog(Runtime& rt, const DialogLayout& layout, HWND owner, DLGPROC 
     if (!rt.display()) return 0;
     owner = owner ? wm.top_level_of(owner) : 0;
 
-    DWORD style = (layout.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+    DWORD style = layout.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
+    style = layout.overlapped ? style & ~static_cast<DWORD>(WS_POPUP) : style | WS_POPUP;
     DWORD ex_style = (layout.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     Rect r = place_dialog(rt, layout, owner, style, ex_style);
     HWND dlg = wm.create(ex_style, dialog_class, layout.caption.c_str(), style, r.left, r.top, r.width(), r.height(),

@@ -30,6 +30,9 @@ struct DialogLayout {
     DWORD style = 0;
     Rect client;  // the client area: relative to the owner's client area, or to the screen
     bool centered = false;  // centred on the screen instead
+    // An ordinary overlapped window (the help window) rather than the pop-up every template
+    // makes.
+    bool overlapped = false;
     std::string caption;
     std::string face;  // empty: the system font
     int point_size = 0;

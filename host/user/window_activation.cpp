@@ -73,6 +73,7 @@ HWND WindowManager::activate(HWND hwnd) {
         Window* w = get(hwnd);
         if (w && !r.empty()) invalidate(hwnd, r.offset(-w->client.left, -w->client.top), true);
     }
+    lift_owned(hwnd);
     if (!m_app_active) {
         m_app_active = true;
         std::vector<HWND> tops = m_z_order;

@@ -1,5 +1,6 @@
 // The window calls of win16.h (classes, creation and destruction, showing, rectangles and
 // text): argument checks and Windows' failure values around the window manager.
+#include <algorithm>
 #include <string>
 
 #include "host/api_guard.h"
@@ -115,6 +116,20 @@ void WINAPI GetWindowRect(HWND hwnd, LPRECT lprc) try {
     if (!lprc) return;
     Window* w = window(hwnd);
     *lprc = w ? to_rect(w->rect) : RECT{};
+} WIN16_FAILS()
+
+void WINAPI MoveWindow(HWND hwnd, int nLeft, int nTop, int nWidth, int nHeight, BOOL) try {
+    host::Runtime* rt = current_runtime();
+    Window* w = window(hwnd);
+    if (!rt || !w) return;
+    if (!w->is_child()) {
+        rt->windows().place(hwnd, Rect::from_size(nLeft, nTop, std::max(0, nWidth), std::max(0, nHeight)));
+        return;
+    }
+    host::Point at{nLeft, nTop};
+    if (const Window* parent = window(w->parent)) at = {at.x + parent->client.left, at.y + parent->client.top};
+    // Moved first, so that WM_SIZE finds the window where it is to be.
+    if (rt->windows().move(hwnd, at) && window(hwnd)) rt->windows().resize(hwnd, {nWidth, nHeight});
 } WIN16_FAILS()
 
 int WINAPI GetWindowText(HWND hwnd, LPSTR lpsz, int cbMax) try {

@@ -253,10 +253,10 @@ void WindowManager::set_text(HWND hwnd, const char* text) {
     if (Window* w = get(hwnd)) w->text = text ? text : "";
 }
 
-bool WindowManager::adopt_host_window(HWND hwnd) {
+bool WindowManager::adopt_host_window(HWND hwnd, HWND host_owner) {
     Window* w = get(hwnd);
     if (!w || w->is_child() || w->destroying) return false;
-    w->owner = 0;
+    w->owner = host_owner && host_owner != hwnd && is_host_window(host_owner) ? host_owner : 0;
     if (!is_host_window(hwnd)) m_host_windows.push_back(hwnd);
     return true;
 }

@@ -2,9 +2,9 @@
 // window_classes.cpp (the class table), window_lifetime.cpp (creation and destruction in the
 // Windows order, showing, hiding, enabling), window_activation.cpp (activation, focus,
 // capture, the system-modal window), window_stacking.cpp (hit-testing and the relations of
-// windows, raising one), window_regions.cpp (visible regions and invalidation), window_move.cpp
-// (moving a top-level window, resizing any) and window_size.cpp (sizing, maximizing and
-// minimizing one).
+// windows, raising one, keeping owned windows above their owner), window_regions.cpp
+// (visible regions and invalidation), window_move.cpp (moving any window, resizing any) and
+// window_size.cpp (placing, sizing, maximizing and minimizing a top-level window).
 #pragma once
 
 #include <cstdint>
@@ -99,9 +99,13 @@ public:
     // false or it is a no-activate popup; it then only goes to the top of the z-order.
     bool show(HWND hwnd, bool visible, bool activate = true);
     bool enable(HWND hwnd, bool enabled);
-    // Moves a top-level window (and its children) so that its top-left corner is at
-    // `top_left`: what it uncovers is painted again, then the window, and it gets WM_MOVE.
+    // Moves a window (and its children) so that its top-left corner is at `top_left`, in
+    // screen coordinates: what it uncovers is painted again, then the window, and it gets
+    // WM_MOVE.
     bool move(HWND hwnd, Point top_left);
+    // Gives a window a new size, its top-left corner staying put: what it uncovers is
+    // painted again, then the window, and it gets WM_SIZE.
+    bool resize(HWND hwnd, Size size);
     // Gives a top-level window the rectangle `r` in screen coordinates, moving and sizing it:
     // its client area is laid out again for its styles and menu and its children go along
     // with it; what it uncovered is painted again, then the window; WM_MOVE and WM_SIZE
@@ -109,9 +113,6 @@ public:
     bool place(HWND hwnd, const Rect& r, WPARAM size_type = SIZE_RESTORED);
     // The window's frame changed (a menu bar came or went): the same rectangle laid out again.
     bool frame_changed(HWND hwnd);
-    // Gives a window a new size, its top-left corner staying put: what it uncovers is
-    // painted again, then the window, and it gets WM_SIZE.
-    bool resize(HWND hwnd, Size size);
 
     Window* get(HWND hwnd) const { return m_windows.get(hwnd); }
     template <class T>
@@ -200,8 +201,10 @@ public:
     //   not host-owned ones, and keeps delivering messages until the last host-owned window
     //   is destroyed (DestroyWindow, or WM_CLOSE through DefWindowProc); a WM_QUIT taken
     //   by that loop ends it too, and the runtime's cleanup destroys what is left.
-    // Returns false for a handle that is not a live top-level window.
-    bool adopt_host_window(HWND hwnd);
+    // Returns false for a handle that is not a live top-level window. A window the host opens
+    // for one of its own (the help window's dialogs) may keep that one, `host_owner`, as its
+    // owner: it stays above it and goes with it.
+    bool adopt_host_window(HWND hwnd, HWND host_owner = 0);
     bool is_host_window(HWND hwnd) const;
     bool has_host_windows() const { return !m_host_windows.empty(); }
     // The program's task ends: every top-level window that is not the host's is destroyed.
@@ -214,6 +217,10 @@ private:
     void send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void show_sequence(HWND hwnd, bool activate);
     void raise(HWND hwnd);
+    // An owned window stays above its owner: the windows `owner` owns, directly or through
+    // others, go back above it, keeping their order.
+    void lift_owned(HWND owner);
+    bool is_owned_by(HWND hwnd, HWND owner) const;
     // The parts of a top-level window that the visible windows above it cover, in screen
     // coordinates: what is painted again when it comes to the front.
     std::vector<Rect> covered_from_above(HWND hwnd) const;

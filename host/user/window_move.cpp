@@ -28,7 +28,7 @@ void WindowManager::offset_tree(HWND hwnd, int dx, int dy) {
 
 bool WindowManager::move(HWND hwnd, Point top_left) {
     Window* w = get(hwnd);
-    if (!w || w->is_child()) return false;
+    if (!w) return false;
     int dx = top_left.x - w->rect.left;
     int dy = top_left.y - w->rect.top;
     if (!dx && !dy) return true;
@@ -43,10 +43,20 @@ bool WindowManager::move(HWND hwnd, Point top_left) {
         uncovered.subtract(w->rect);
         for (const Rect& r : uncovered.rects()) expose(r);
         if (!get(hwnd)) return false;
-        send(hwnd, WM_NCPAINT, 1, 0);
+        // A child's border is drawn with its parent's painting, a top-level frame at once.
+        if (w->is_child())
+            w->frame_pending = true;
+        else
+            send(hwnd, WM_NCPAINT, 1, 0);
         invalidate(hwnd, std::nullopt, true);
     }
-    if ((w = get(hwnd))) send(hwnd, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+    // WM_MOVE gives the client area's corner in the parent's client coordinates.
+    if ((w = get(hwnd))) {
+        Point origin{w->client.left, w->client.top};
+        if (const Window* parent = w->is_child() ? get(w->parent) : nullptr)
+            origin = {origin.x - parent->client.left, origin.y - parent->client.top};
+        send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+    }
     if (get(hwnd)) send(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
     m_runtime.queue().request_synthetic_move();
     return get(hwnd) != nullptr;

@@ -27,6 +27,38 @@ bool WindowManager::is_descendant(HWND ancestor, HWND hwnd) const {
     return false;
 }
 
+bool WindowManager::is_owned_by(HWND hwnd, HWND owner) const {
+    for (const Window* w = get(hwnd); w && w->owner; w = get(w->owner))
+        if (w->owner == owner) return true;
+    return false;
+}
+
+void WindowManager::lift_owned(HWND owner) {
+    std::vector<HWND> owned;
+    for (HWND t : m_z_order)
+        if (t != owner && is_owned_by(t, owner)) owned.push_back(t);
+    if (owned.empty()) return;
+    auto is_lifted = [&](HWND t) { return std::find(owned.begin(), owned.end(), t) != owned.end(); };
+    const std::vector<HWND> before = m_z_order;
+    std::vector<HWND> order = owned;
+    for (HWND t : before)
+        if (!is_lifted(t)) order.push_back(t);
+    m_z_order = order;
+    // What the windows an owned one went above covered of it is painted again.
+    for (HWND o : owned) {
+        for (HWND t : before) {
+            if (t == o) break;
+            const Window* w = get(o);
+            const Window* above = get(t);
+            if (!w || !w->visible() || is_lifted(t) || !above || !above->visible()) continue;
+            Rect r = above->rect.intersect(w->rect);
+            if (r.empty()) continue;
+            if (r.intersect(w->client) != r) send(o, WM_NCPAINT, 1, 0);
+            if (Window* now = get(o)) invalidate(o, r.offset(-now->client.left, -now->client.top), true);
+        }
+    }
+}
+
 std::vector<Rect> WindowManager::covered_from_above(HWND hwnd) const {
     std::vector<Rect> covered;
     Window* w = get(hwnd);
@@ -46,6 +78,7 @@ void WindowManager::raise(HWND hwnd) {
     const std::vector<Rect> covered = covered_from_above(hwnd);
     std::erase(m_z_order, hwnd);
     m_z_order.insert(m_z_order.begin(), hwnd);
+    lift_owned(hwnd);
     if (!w->visible()) return;
     for (const Rect& r : covered) {
         if (r.empty()) continue;

@@ -319,6 +319,83 @@ TEST_F(ChangePassword, AfterOKTheHelpStaysOpenPastSetupWhoseLockIsAlreadyLetGo) 
     expect_clean();
 }
 
+// Help from the dialog, used as a person would: Search for a keyword and go to its topic,
+// Back, the History window, then the help window made narrower by its sizing frame: the text
+// wraps anew and the scroll bar follows the window's new right edge.
+struct HelpSeen {
+    uint32_t topic = 0;
+    std::vector<std::string> history;
+    int range = 0;
+    host::Rect window, client, text, bar;
+};
+
+TEST_F(ChangePassword, HelpSearchesGoesToATopicGoesBackShowsHistoryAndRewrapsWhenSized) {
+    s.write_ini(ini_with(""));
+    std::vector<HelpSeen> seen;
+    auto note = [&] {
+        HelpSeen h;
+        host::Runtime& rt = *s.runtime();
+        HWND help = host::help::help_window(rt);
+        if (!help) return seen.push_back(h);
+        h.topic = host::help::shown_topic(rt);
+        if (HWND history = host::help::history_window(rt)) {
+            HWND list = GetDlgItem(history, 100);
+            for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+                char text[128] = {};
+                SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), FARPTR(text));
+                h.history.push_back(text);
+            }
+        }
+        HWND bar = GetDlgItem(help, host::help::id::bar);
+        int lo = 0;
+        GetScrollRange(bar, SB_CTL, &lo, &h.range);
+        h.window = rt.windows().get(help)->rect;
+        h.client = rt.windows().get(help)->client;
+        h.text = rt.windows().get(GetDlgItem(help, host::help::id::text))->rect;
+        h.bar = rt.windows().get(bar)->rect;
+        seen.push_back(h);
+    };
+    open();
+    test::alt_key(s, 'h');
+    s.script().call(note);
+    test::alt_key(s, 's');
+    s.script().type("speed").key(VK_RETURN).wait(10).key(VK_RETURN).wait(10).call(note);
+    test::alt_key(s, 'b');
+    s.script().call(note);
+    test::alt_key(s, 't');
+    s.script().call(note);
+    // The sizing frame's bottom right corner, dragged 120 pixels to the left.
+    test::input_when_reached(s, [this]() -> std::vector<host::InputEvent> {
+        host::Rect r = s.runtime()->windows().get(host::help::help_window(*s.runtime()))->rect;
+        int x = r.right - 2, y = r.bottom - 2;
+        using host::InputKind;
+        return {{.kind = InputKind::MouseMove, .x = x, .y = y},
+                {.kind = InputKind::ButtonDown, .x = x, .y = y},
+                {.kind = InputKind::MouseMove, .x = x - 60, .y = y},
+                {.kind = InputKind::MouseMove, .x = x - 120, .y = y},
+                {.kind = InputKind::ButtonUp, .x = x - 120, .y = y}};
+    });
+    s.script().wait(10).call(note);
+    // Cancel in the dialog closes the help, and the History window with it.
+    back_to_change_dialog(s);
+    s.script().key(VK_ESCAPE).wait(10).key(VK_ESCAPE);
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].topic, 9000u) << "Help opens the password topic";
+    EXPECT_EQ(seen[1].topic, 9001u) << "\"speed\" is a keyword of the set-up topic";
+    EXPECT_EQ(seen[2].topic, 9000u) << "Back";
+    EXPECT_EQ(seen[3].history, (std::vector<std::string>{"Screen Saver Passwords", "Setting Up a Screen Saver"}));
+    const HelpSeen& before = seen[3];
+    const HelpSeen& after = seen[4];
+    EXPECT_EQ(after.window.width(), before.window.width() - 120) << "the frame was dragged";
+    EXPECT_EQ(after.window.height(), before.window.height());
+    EXPECT_GT(after.range, before.range) << "narrower, the text takes more lines";
+    EXPECT_EQ(after.bar.right, after.client.right) << "the bar at the new right edge";
+    EXPECT_EQ(after.bar.bottom, after.client.bottom);
+    EXPECT_EQ(after.text.right, after.bar.left);
+    expect_clean();
+}
+
 // A password retyped in another case is taken, and the saver then opens to any case of it.
 // Each run is a process of its own: setup stores the password, then one saver per form.
 TEST(ChangePasswordCase, ARetypeInAnotherCaseIsTakenAndEveryCaseUnlocksTheSaver) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,9 +94,9 @@ TEST(HelpFile, TheFirstLineNamesTheFormatByItsNameOrItsFirstName) {
         bool read;
     };
     const Row rows[] = {
-        {"WIN16 HELP 1", true},  {"WIN16 HELP 1\r", true}, {"VORN HELP 1", true},   {"VORN HELP 1\r", true},
-        {"WIN16 HELP 2", false}, {"VORN HELP 2", false},   {"win16 help 1", false}, {"WIN16 HELP", false},
-        {"WIN16 HELP 1 x", false}, {" WIN16 HELP 1", false},
+        {"WIN16 HELP 2", true},  {"WIN16 HELP 2\r", true}, {"WIN16 HELP 1", true},   {"WIN16 HELP 1\r", true},
+        {"VORN HELP 1", true},   {"VORN HELP 1\r", true},  {"WIN16 HELP 3", false},  {"VORN HELP 2", false},
+        {"win16 help 1", false}, {"WIN16 HELP", false},     {"WIN16 HELP 1 x", false}, {" WIN16 HELP 1", false},
     };
     for (const Row& row : rows) {
         const std::string text = std::string(row.first_line) + "\ntitle T\ncontents 1\ntopic 1 A\nText.\n";
@@ -107,15 +108,93 @@ TEST(HelpFile, TheFirstLineNamesTheFormatByItsNameOrItsFirstName) {
             ASSERT_TRUE(file->find(1)) << row.first_line;
             EXPECT_EQ(file->find(1)->paragraphs.at(0).text, "Text.") << row.first_line;
         } else {
-            EXPECT_EQ(error, "line 1: not a help file: the first line must be \"WIN16 HELP 1\"") << row.first_line;
+            EXPECT_EQ(error, "line 1: not a help file: the first line must be \"WIN16 HELP 2\"") << row.first_line;
         }
     }
+}
+
+// One body under each first line: version 2 takes its "keyword" lines as keywords, version 1
+// (under either name) as the text they always were.
+TEST(HelpFile, KeywordLinesAreKeywordsOnlyInVersion2) {
+    const char body[] =
+        "title T\ncontents 1\n"
+        "topic 1 A\n"
+        "keyword Passwords\n"
+        "keyword screen savers, passwords\n"
+        "keyword PASSWORDS\n"
+        "Text.\n"
+        "keyword\tspeed\n"
+        "\\keyword as text\n"
+        "keywords are not keyword lines\n";
+    struct Row {
+        const char* first_line;
+        std::vector<std::string> keywords;
+        std::vector<std::string> paragraphs;
+    };
+    const Row rows[] = {
+        {"WIN16 HELP 2",
+         {"Passwords", "screen savers, passwords"},
+         {"Text. keyword\tspeed keyword as text keywords are not keyword lines"}},
+        {"WIN16 HELP 1",
+         {},
+         {"keyword Passwords keyword screen savers, passwords keyword PASSWORDS Text. keyword\tspeed keyword as text "
+          "keywords are not keyword lines"}},
+        {"VORN HELP 1",
+         {},
+         {"keyword Passwords keyword screen savers, passwords keyword PASSWORDS Text. keyword\tspeed keyword as text "
+          "keywords are not keyword lines"}},
+    };
+    for (const Row& row : rows) {
+        std::string error;
+        auto file = parse_help_file(std::string(row.first_line) + "\n" + body, error);
+        ASSERT_TRUE(file) << row.first_line << ": " << error;
+        const host::help::Topic& t = file->topics.at(0);
+        EXPECT_EQ(t.keywords, row.keywords) << row.first_line;
+        std::vector<std::string> texts;
+        for (const auto& p : t.paragraphs) texts.push_back(p.text);
+        EXPECT_EQ(texts, row.paragraphs) << row.first_line;
+    }
+    std::string error;
+    EXPECT_FALSE(parse_help_file("WIN16 HELP 2\ntitle T\ncontents 1\ntopic 1 A\nkeyword \n", error));
+    EXPECT_EQ(error, "line 5: a keyword needs a text");
+    EXPECT_FALSE(parse_help_file("WIN16 HELP 2\ntitle T\ncontents 1\nkeyword k\ntopic 1 A\n", error));
+    EXPECT_EQ(error, "line 4: only title, contents and topics may come before the first topic");
+}
+
+// The Search dialog's list: every keyword once whatever its case, sorted as lstrcmpi sorts,
+// with the topics that have it in file order; and where typing puts the selection.
+TEST(HelpFile, TheKeywordIndexAndTyping) {
+    std::string error;
+    auto file = parse_help_file(
+        "WIN16 HELP 2\ntitle T\ncontents 1\n"
+        "topic 5 Five\nkeyword speed\nkeyword Passwords\n"
+        "topic 1 One\nkeyword passwords\nkeyword _under\nkeyword Screen savers\n"
+        "topic 3 Three\n",
+        error);
+    ASSERT_TRUE(file) << error;
+    auto index = host::help::keyword_index(*file);
+    std::vector<std::string> words;
+    for (const auto& e : index) words.push_back(e.word);
+    EXPECT_EQ(words, (std::vector<std::string>{"Passwords", "Screen savers", "speed", "_under"}))
+        << "the first spelling; '_' sorts after the capitals, as lstrcmpi sorts it";
+    EXPECT_EQ(index.at(0).topics, (std::vector<uint32_t>{5, 1}));
+    EXPECT_EQ(index.at(2).topics, (std::vector<uint32_t>{5}));
+    struct Row {
+        const char* typed;
+        int selected;
+    };
+    const Row rows[] = {
+        {"", 0}, {"p", 0}, {"PASS", 0}, {"s", 1}, {"sp", 2}, {"SPEED", 2}, {"speedy", 3}, {"q", 1}, {"a", 0}, {"zz", 3},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(host::help::keyword_for_typed(index, row.typed), row.selected) << "typed \"" << row.typed << "\"";
+    EXPECT_EQ(host::help::keyword_for_typed({}, "a"), -1);
 }
 
 TEST(HelpFile, TheHostsOwnFileHasItsTopics) {
     std::ifstream in(std::string(VORN_SOURCE_DIR) + "/host/data/CONTROL.HLP", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes.rfind("WIN16 HELP 1\n", 0), 0u) << "the host's file is written in the format's own name";
+    EXPECT_EQ(bytes.rfind("WIN16 HELP 2\n", 0), 0u) << "the host's file is written in the format's own name";
     std::string error;
     auto file = parse_help_file(bytes, error);
     ASSERT_TRUE(file) << error;
@@ -124,6 +203,14 @@ TEST(HelpFile, TheHostsOwnFileHasItsTopics) {
     ASSERT_TRUE(file->find(9100)) << "the desktop settings' topic";
     EXPECT_EQ(file->find(9100)->title, "Choosing a Screen Saver");
     EXPECT_TRUE(file->find(file->contents));
+    // Search finds the password topic by its word, and a word two topics share offers both.
+    auto index = host::help::keyword_index(*file);
+    int passwords = host::help::keyword_for_typed(index, "passwords");
+    ASSERT_GE(passwords, 0);
+    EXPECT_EQ(index[static_cast<size_t>(passwords)].topics, (std::vector<uint32_t>{9000}));
+    int protect = host::help::keyword_for_typed(index, "Password Protected");
+    ASSERT_GE(protect, 0);
+    EXPECT_EQ(index[static_cast<size_t>(protect)].topics, (std::vector<uint32_t>{9000, 9001}));
 }
 
 LRESULT CALLBACK AskerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
@@ -206,6 +293,46 @@ TEST_F(WinHelpTest, HelpContextOpensTheTopicAndQuitClosesItOnceNobodyNeedsIt) {
     EXPECT_TRUE(IsWindow(asker));
 }
 
+// HELP_KEY: a keyword of one topic shows it; one that several topics share, or none has,
+// brings Search up with it typed in and, when it is a keyword, its topics listed.
+TEST_F(WinHelpTest, HelpKeyShowsTheKeywordsTopicOrSearchesForIt) {
+    struct Row {
+        const char* keyword;
+        uint32_t shown;
+        bool search_up;
+        const char* typed;
+        std::vector<std::string> topics;
+    };
+    const Row rows[] = {
+        {"passwords", 9000, false, "", {}},
+        {"SPEED OF THE SCREEN SAVER", 9001, false, "", {}},
+        {"Password Protected", 1, true, "Password Protected", {"Screen Saver Passwords", "Setting Up a Screen Saver"}},
+        {"spe", 1, true, "spe", {}},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(WinHelp(asker, "CONTROL.HLP", HELP_KEY, FARPTR(row.keyword))) << row.keyword;
+        EXPECT_EQ(host::help::shown_topic(runtime), row.shown) << row.keyword;
+        HWND search = host::help::help_dialog(runtime);
+        EXPECT_EQ(search != 0, row.search_up) << row.keyword;
+        if (search) {
+            char typed[64] = {};
+            GetDlgItemText(search, 100, typed, sizeof typed);
+            EXPECT_STREQ(typed, row.typed);
+            std::vector<std::string> topics;
+            HWND list = GetDlgItem(search, 104);
+            for (LRESULT i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+                char text[64] = {};
+                SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), FARPTR(text));
+                topics.push_back(text);
+            }
+            EXPECT_EQ(topics, row.topics) << row.keyword;
+            EXPECT_EQ(GetActiveWindow(), search);
+        }
+        host::help::close_help_window(runtime);
+    }
+    EXPECT_FALSE(WinHelp(asker, "CONTROL.HLP", HELP_KEY, 0)) << "no keyword";
+}
+
 TEST_F(WinHelpTest, AFileInTheWindowsDirectoryComesFirst) {
     write("CONTROL.HLP", "VORN HELP 1\ntitle Local Help\ncontents 9000\ntopic 9000 Local\nOurs.\n");
     EXPECT_TRUE(WinHelp(asker, "CONTROL.HLP", HELP_CONTEXT, 9000));
@@ -274,7 +401,21 @@ TEST_F(WinHelpTest, TheHelpWindowAndTheHostsBoxCloseFromTheirSystemMenus) {
     host::Window* w = runtime.windows().get(help());
     // The box at the caption's left end; the menu below it, Close its last line.
     script.wait(10).move_to(w->rect.left + 15, w->rect.top + 14).click().wait(10);
-    script.move_to(w->client.left + 30, w->client.top + 36).click().wait(10);
+    script.call([this] {
+        // The menu is the topmost window; the click goes in at once, where it came up.
+        host::Rect menu = runtime.windows().get(runtime.windows().top_level().front())->rect;
+        const int x = menu.left + 30, y = menu.bottom - 8;
+        using host::InputKind;
+        const host::InputEvent click[] = {{.kind = InputKind::MouseMove, .x = x, .y = y},
+                                          {.kind = InputKind::ButtonDown, .x = x, .y = y},
+                                          {.kind = InputKind::ButtonUp, .x = x, .y = y}};
+        for (auto it = std::rbegin(click); it != std::rend(click); ++it) {
+            host::InputScript::Step step;
+            step.event = *it;
+            script.steps().push_front(std::move(step));
+        }
+    });
+    script.wait(10);
     run();
     EXPECT_EQ(help(), 0);
     EXPECT_TRUE(IsWindow(asker)) << "only the help window closes";

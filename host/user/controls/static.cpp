@@ -27,6 +27,12 @@ void paint_icon(Canvas& c, const Rect&, const Window&, const StaticState& s, con
     if (s.icon == exclamation_icon) look::exclamation_icon(c, {0, 0});
 }
 
+// The filled kinds take the colours of the window frame, the desktop and the window, as in
+// Windows 3.1; a dialog draws a dividing line with a black one a pixel high.
+void paint_rect(Canvas& c, const Rect& r, const Window&, const StaticState&, const text::Font*, unsigned colour) {
+    c.fill(r, look::sys(static_cast<int>(colour)));
+}
+
 // The style's low bits pick the paint routine.
 struct Painter {
     DWORD style;
@@ -38,6 +44,9 @@ constexpr Painter painters[] = {
     {SS_CENTER, paint_text, text::DrawCenter | text::DrawWordBreak},
     {SS_RIGHT, paint_text, text::DrawRight | text::DrawWordBreak},
     {SS_ICON, paint_icon, 0},
+    {SS_BLACKRECT, paint_rect, COLOR_WINDOWFRAME},
+    {SS_GRAYRECT, paint_rect, COLOR_BACKGROUND},
+    {SS_WHITERECT, paint_rect, COLOR_WINDOW},
     {SS_SIMPLE, paint_text, text::DrawLeft | text::DrawSingleLine},
     {SS_LEFTNOWORDWRAP, paint_text, text::DrawLeft | text::DrawSingleLine},
 };

@@ -1,16 +1,20 @@
 #include "host/user/help/help_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
+
+#include "host/kernel/strings.h"
 
 namespace host::help {
 
 namespace {
 
-// The first line names the format and its version. Files written while the format had its
-// first name begin with that name instead and are read alike, so they stay readable.
-constexpr std::string_view magic = "WIN16 HELP 1";
-constexpr std::string_view first_magic = "VORN HELP 1";
+// The first line names the format and its version. Version 2 added keywords; a file of
+// version 1, under the format's name or its first one, is read as before, its "keyword"
+// lines being text, so that no old file changes its meaning.
+constexpr std::string_view magic = "WIN16 HELP 2";
+constexpr std::string_view older_magics[] = {"WIN16 HELP 1", "VORN HELP 1"};
 
 std::string_view trim_end(std::string_view s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -39,6 +43,34 @@ const Topic* HelpFile::find(uint32_t context) const {
     return nullptr;
 }
 
+std::vector<KeywordEntry> keyword_index(const HelpFile& file) {
+    std::vector<KeywordEntry> index;
+    for (const Topic& t : file.topics) {
+        for (const std::string& word : t.keywords) {
+            auto same = [&](const KeywordEntry& e) { return host::ansi_equal_nocase(e.word, word); };
+            auto entry = std::find_if(index.begin(), index.end(), same);
+            if (entry == index.end()) index.push_back({word, {t.context}});
+            else entry->topics.push_back(t.context);
+        }
+    }
+    std::stable_sort(index.begin(), index.end(), [](const KeywordEntry& a, const KeywordEntry& b) {
+        return host::ansi_compare_nocase(a.word, b.word) < 0;
+    });
+    return index;
+}
+
+int keyword_for_typed(const std::vector<KeywordEntry>& index, std::string_view typed) {
+    if (index.empty()) return -1;
+    for (size_t i = 0; i < index.size(); ++i) {
+        std::string_view word = index[i].word;
+        if (word.size() >= typed.size() && host::ansi_equal_nocase(word.substr(0, typed.size()), typed))
+            return static_cast<int>(i);
+    }
+    for (size_t i = 0; i < index.size(); ++i)
+        if (host::ansi_compare_nocase(index[i].word, typed) > 0) return static_cast<int>(i);
+    return static_cast<int>(index.size()) - 1;
+}
+
 std::optional<HelpFile> parse_help_file(std::string_view text, std::string& error) {
     HelpFile file;
     bool have_title = false;
@@ -47,6 +79,7 @@ std::optional<HelpFile> parse_help_file(std::string_view text, std::string& erro
     std::vector<std::pair<uint32_t, int>> jumps;  // target, line
     Topic* topic = nullptr;
     bool in_paragraph = false;
+    bool keywords = false;  // the file's version has them
     int line_no = 0;
     auto fail = [&](const std::string& what) {
         error = "line " + std::to_string(line_no) + ": " + what;
@@ -60,7 +93,9 @@ std::optional<HelpFile> parse_help_file(std::string_view text, std::string& erro
         at = end + 1;
         ++line_no;
         if (line_no == 1) {
-            if (line != magic && line != first_magic) return fail("not a help file: the first line must be \"" + std::string(magic) + "\"");
+            keywords = line == magic;
+            if (!keywords && std::find(std::begin(older_magics), std::end(older_magics), line) == std::end(older_magics))
+                return fail("not a help file: the first line must be \"" + std::string(magic) + "\"");
             continue;
         }
         if (!line.empty() && line.front() == '#') continue;
@@ -70,7 +105,7 @@ std::optional<HelpFile> parse_help_file(std::string_view text, std::string& erro
             if (!split_number(line.substr(5 + (line.size() > 5)), number, title) || title.empty())
                 return fail("a topic needs a context number and a title");
             if (!numbers.insert(number).second) return fail("topic " + std::to_string(number) + " is there twice");
-            file.topics.push_back({number, std::string(title), {}});
+            file.topics.push_back({number, std::string(title), {}, {}});
             topic = &file.topics.back();
             in_paragraph = false;
             continue;
@@ -91,6 +126,16 @@ std::optional<HelpFile> parse_help_file(std::string_view text, std::string& erro
             continue;
         }
         if (line.empty()) {
+            in_paragraph = false;
+            continue;
+        }
+        if (keywords && starts_with_word(line, "keyword")) {
+            std::string_view word = line.substr(7);
+            while (!word.empty() && (word.front() == ' ' || word.front() == '\t')) word.remove_prefix(1);
+            if (word.empty()) return fail("a keyword needs a text");
+            bool known = std::any_of(topic->keywords.begin(), topic->keywords.end(),
+                                     [&](const std::string& k) { return host::ansi_equal_nocase(k, word); });
+            if (!known) topic->keywords.emplace_back(word);
             in_paragraph = false;
             continue;
         }

@@ -135,19 +135,28 @@ void forget_requests_if_closed(host::Runtime& rt) {
     if (!host::help::help_window(rt)) requests(rt).windows.clear();
 }
 
-BOOL show(host::Runtime& rt, HWND hwnd, LPCSTR file_name, bool contents, DWORD context) {
+// What a request asks to see: a topic by its number, the contents, or a keyword's topic.
+struct Wanted {
+    enum class Kind { Context, Contents, Keyword } kind = Kind::Context;
+    uint32_t context = 0;
+    std::string keyword;
+};
+
+BOOL show(host::Runtime& rt, HWND hwnd, LPCSTR file_name, const Wanted& wanted) {
     if (!file_name || !*file_name) return FALSE;
     Requests& asked = requests(rt);
     std::string path;
     std::string error;
     auto file = load(file_name, path, error);
     if (file) {
-        uint32_t topic = contents ? file->contents : static_cast<uint32_t>(context);
-        if (!file->find(topic)) {
+        uint32_t topic = wanted.kind == Wanted::Kind::Contents ? file->contents : wanted.context;
+        if (wanted.kind != Wanted::Kind::Keyword && !file->find(topic)) {
             error = "The help file " + path + " has no topic " + std::to_string(topic) + ".";
         } else {
             std::string before = host::help::shown_path(rt);
-            if (!host::help::show_topic(rt, file, path, topic)) return FALSE;
+            HWND shown = wanted.kind == Wanted::Kind::Keyword ? host::help::show_keyword(rt, file, path, wanted.keyword)
+                                                               : host::help::show_topic(rt, file, path, topic);
+            if (!shown) return FALSE;
             // Those who asked for another file have no say over this one.
             if (before != path) asked.windows.clear();
             if (std::find(asked.windows.begin(), asked.windows.end(), hwnd) == asked.windows.end())
@@ -169,16 +178,22 @@ BOOL WINAPI WinHelp(HWND hwnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData
     forget_requests_if_closed(*rt);
     switch (fuCommand) {
     case HELP_CONTEXT:
-        return show(*rt, hwnd, lpszHelpFile, false, dwData);
+        return show(*rt, hwnd, lpszHelpFile, {Wanted::Kind::Context, static_cast<uint32_t>(dwData), {}});
     case HELP_INDEX:
-        return show(*rt, hwnd, lpszHelpFile, true, 0);
+        return show(*rt, hwnd, lpszHelpFile, {Wanted::Kind::Contents, 0, {}});
+    case HELP_KEY: {
+        // dwData is a far pointer to the keyword.
+        const char* keyword = static_cast<const char*>(MAPFARPTR(static_cast<LPARAM>(dwData)));
+        if (!keyword) return FALSE;
+        return show(*rt, hwnd, lpszHelpFile, {Wanted::Kind::Keyword, 0, keyword});
+    }
     case HELP_QUIT:
         std::erase(requests(*rt).windows, hwnd);
         if (requests(*rt).windows.empty()) host::help::close_help_window(*rt);
         return TRUE;
     default:
-        // FIXME: keywords (HELP_KEY, HELP_MULTIKEY), help on help and HELP_SETINDEX are not
-        // offered; the host's files have no keywords.
+        // FIXME: HELP_MULTIKEY (keyword tables other than the one the Search dialog lists),
+        // help on help (the host ships no help on its help) and HELP_SETINDEX are not offered.
         return FALSE;
     }
 } WIN16_FAILS(FALSE)
