@@ -3,6 +3,8 @@
 // key ends it, and the dialog is back and takes the keyboard again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -16,6 +18,9 @@
 #ifndef VORN_IDLE_EXE
 #error "VORN_IDLE_EXE must name the built idle service"
 #endif
+#ifndef DESKTOP_TEST_SAVER
+#error "DESKTOP_TEST_SAVER must name the stand-in saver"
+#endif
 #ifndef VORN_DESKTOP_EXE
 #error "VORN_DESKTOP_EXE must name the built desktop settings"
 #endif
@@ -23,18 +28,62 @@
 namespace e2e {
 namespace {
 
-class DesktopTest : public ::testing::Test {
+enum class Desktop { Bare, Openbox };
+const char* name_of(Desktop d) { return d == Desktop::Bare ? "BareX" : "Openbox"; }
+std::string desktop_name(const ::testing::TestParamInfo<Desktop>& info) { return name_of(info.param); }
+void PrintTo(Desktop d, std::ostream* out) { *out << name_of(d); }
+
+constexpr const char* kOpenbox = "/usr/bin/openbox";
+
+// The Desktop dialog's active frame is navy from its corner's inner pixel; the spin's arrows
+// are 98 pixels right of the window's corner, 83 and 93 down (the dialog's 1x golden image).
+constexpr int kSpinX = 98, kSpinUpY = 83;
+
+class DesktopTest : public ::testing::TestWithParam<Desktop> {
 protected:
-    void SetUp() override { ASSERT_EQ(start_white_screen(m_xvfb, m_x), ""); }
+    void SetUp() override {
+        ASSERT_EQ(start_white_screen(m_xvfb, m_x), "");
+        if (GetParam() == Desktop::Openbox) {
+            if (access(kOpenbox, X_OK) != 0) GTEST_SKIP() << kOpenbox << " is not installed (scripts/test installs it)";
+            Environment env = current_environment();
+            env.erase("WAYLAND_DISPLAY");
+            env["DISPLAY"] = m_xvfb->display_name();
+            env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
+            env["XDG_CACHE_HOME"] = m_windir.path() + "/cache";
+            std::string error;
+            m_wm = ChildProcess::spawn(kOpenbox, {"--sm-disable"}, env, m_windir.path() + "/openbox.stderr", error);
+            ASSERT_TRUE(m_wm) << error;
+            ASSERT_TRUE(wait_until([&] { return m_x->window_manager_running(); }, kLimit)) << m_wm->stderr_text();
+        }
+        // The system directory: Vorn and a stand-in saver of another description.
+        m_system = m_windir.path() + "/system";
+        std::filesystem::create_directory(m_system);
+        std::filesystem::copy_file(DESKTOP_TEST_SAVER, m_system + "/testpat");
+        std::filesystem::create_symlink(VORN_EXE, m_system + "/vorn");
+    }
 
     std::unique_ptr<ChildProcess> start() {
         std::string error;
         Environment env = saver_environment(*m_xvfb, m_windir.path());
-        // The savers are looked for beside the built program, where vorn is.
+        env["WIN16_SYSDIR"] = m_system;
+        env["DESKTOP_TEST_SAVER_LOG"] = m_windir.path() + "/starts.log";
         auto child = ChildProcess::spawn(VORN_DESKTOP_EXE, {}, env,
                                          m_windir.path() + "/stderr-" + std::to_string(m_runs++), error);
         EXPECT_TRUE(child) << error;
         return child;
+    }
+
+    // The first navy pixel from the top: the inner corner of the active dialog's frame.
+    bool navy_corner(int& x, int& y) {
+        Image shot = m_x->capture();
+        for (y = 0; y < shot.height; ++y)
+            for (x = 0; x < shot.width; ++x)
+                if (shot.at(x, y) == kNavy) return true;
+        return false;
+    }
+    void click(int x, int y) {
+        m_x->move_pointer(x, y);
+        m_x->click(Button::Left);
     }
 
     // The dialog is up and active: its caption, 12 x 45 pixels from the desktop's corner
@@ -51,38 +100,77 @@ protected:
 
     std::unique_ptr<Xvfb> m_xvfb;
     std::unique_ptr<XClient> m_x;
+    std::unique_ptr<ChildProcess> m_wm;
     ScratchDir m_windir;
+    std::string m_system;
     int m_runs = 0;
 };
 
-TEST_F(DesktopTest, APersonChoosesVornAndADelayAndOKStoresThem) {
+TEST_P(DesktopTest, APersonChoosesASaverAndADelayAndOKStoresWhatWindowsWould) {
     m_x->move_pointer(5, 5);
     auto desktop = start();
     ASSERT_TRUE(desktop);
     ASSERT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
-    // The list has the focus first: Down chooses the first saver after "(None)".
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(navy_corner(cx, cy));
+    const int left = cx - 1, top = cy - 1;
+    // "(None)", "Test Pattern", "Vorn": the list has the focus first.
     m_x->tap_key("Down");
+    m_x->tap_key("Down");
+    // 2 typed, then one click on the spin's up arrow.
     m_x->tap_key("d", "Alt_L");
     m_x->tap_key("BackSpace");
     m_x->tap_key("BackSpace");
-    m_x->tap_key("7");
-    EXPECT_TRUE(write_png(output_path("desktop-dialog.png"), m_x->capture()));
+    m_x->tap_key("2");
+    click(left + kSpinX, top + kSpinUpY);
+    EXPECT_TRUE(write_png(output_path(std::string("desktop-dialog-") + name_of(GetParam()) + ".png"), m_x->capture()));
     m_x->tap_key("Return");
     std::optional<int> code = desktop->wait_exit(kLimit);
     ASSERT_TRUE(code.has_value()) << "still running after OK";
     EXPECT_EQ(*code, 0) << desktop->stderr_text();
-    const std::string win = read_file(m_windir.path() + "/WIN.INI");
-    EXPECT_NE(win.find("ScreenSaveActive=1\r\n"), std::string::npos) << win;
-    EXPECT_NE(win.find("ScreenSaveTimeOut=420\r\n"), std::string::npos) << win;
-    const std::string sys = read_file(m_windir.path() + "/SYSTEM.INI");
-    EXPECT_NE(sys.find("SCRNSAVE.EXE=" + std::string(VORN_EXE) + "\r\n"), std::string::npos) << sys;
+    EXPECT_EQ(read_file(m_windir.path() + "/WIN.INI"), "[windows]\r\nScreenSaveTimeOut=180\r\nScreenSaveActive=1\r\n");
+    EXPECT_EQ(read_file(m_windir.path() + "/SYSTEM.INI"),
+              "[boot]\r\nSCRNSAVE.EXE=" + std::filesystem::canonical(VORN_EXE).string() + "\r\n");
 }
 
-TEST_F(DesktopTest, TestRunsTheSaverOnTheScreenAndTheDialogComesBackAfterIt) {
+// Setup starts the chosen saver with no tail: its own setup dialog comes up, and when it is
+// closed the settings are back.
+TEST_P(DesktopTest, SetupOpensTheSaversSetupDialog) {
     m_x->move_pointer(5, 5);
     auto desktop = start();
     ASSERT_TRUE(desktop);
     ASSERT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(navy_corner(cx, cy));
+    m_x->tap_key("Down");
+    m_x->tap_key("Down");
+    m_x->tap_key("e", "Alt_L");
+    // The active dialog is another one now: the saver's, on a desktop of its own.
+    ASSERT_TRUE(wait_until([&] {
+        int x = 0, y = 0;
+        return navy_corner(x, y) && (x != cx || y != cy);
+    }, kLimit)) << "no setup dialog; stderr: " << desktop->stderr_text();
+    EXPECT_TRUE(write_png(output_path(std::string("desktop-setup-") + name_of(GetParam()) + ".png"), m_x->capture()));
+    m_x->tap_key("Escape");
+    ASSERT_TRUE(wait_until([&] {
+        int x = 0, y = 0;
+        return navy_corner(x, y) && x == cx && y == cy;
+    }, kLimit)) << "the settings did not come back";
+    std::optional<int> code;
+    for (int i = 0; i < 20 && !code; ++i) {
+        m_x->tap_key("Escape");
+        code = desktop->wait_exit(500ms);
+    }
+    ASSERT_TRUE(code.has_value()) << "the settings took no key after setup";
+    EXPECT_EQ(*code, 0) << desktop->stderr_text();
+}
+
+TEST_P(DesktopTest, TestRunsTheSaverOnTheScreenAndTheDialogComesBackAfterIt) {
+    m_x->move_pointer(5, 5);
+    auto desktop = start();
+    ASSERT_TRUE(desktop);
+    ASSERT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
+    m_x->tap_key("Down");
     m_x->tap_key("Down");
     m_x->tap_key("t", "Alt_L");
     // The saver's first frames: the bands brighten from black at the top.
@@ -115,7 +203,7 @@ TEST_F(DesktopTest, TestRunsTheSaverOnTheScreenAndTheDialogComesBackAfterIt) {
 // The desktop settings and the idle service share the Windows directory: the service picks
 // up the choice as OK stores it, and its launch (here at once, by the X server's screen
 // saver, `xset s activate`) starts the saver chosen.
-TEST_F(DesktopTest, TheIdleServiceStartsTheSaverChosenThere) {
+TEST_P(DesktopTest, TheIdleServiceStartsTheSaverChosenThere) {
     std::string error;
     Environment env = saver_environment(*m_xvfb, m_windir.path());
     env.erase("DBUS_SESSION_BUS_ADDRESS");
@@ -130,10 +218,12 @@ TEST_F(DesktopTest, TheIdleServiceStartsTheSaverChosenThere) {
     ASSERT_TRUE(desktop);
     ASSERT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
     m_x->tap_key("Down");
+    m_x->tap_key("Down");
     m_x->tap_key("Return");
     ASSERT_TRUE(desktop->wait_exit(kLimit).has_value());
     ASSERT_TRUE(wait_until([&] {
-        return service->stderr_text().find("new settings: " + std::string(VORN_EXE) + " after 120") != std::string::npos;
+        return service->stderr_text().find("new settings: " + std::filesystem::canonical(VORN_EXE).string() +
+                                           " after 120") != std::string::npos;
     }, kLimit)) << service->stderr_text();
 
     auto xset = ChildProcess::spawn(find_program("xset"), {"s", "activate"}, env, m_windir.path() + "/xset-stderr", error);
@@ -147,6 +237,8 @@ TEST_F(DesktopTest, TheIdleServiceStartsTheSaverChosenThere) {
     EXPECT_TRUE(wait_until([&] { return service->stderr_text().find("the saver ended") != std::string::npos; }, kLimit))
         << service->stderr_text();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::Values(Desktop::Bare, Desktop::Openbox), desktop_name);
 
 }  // namespace
 }  // namespace e2e
