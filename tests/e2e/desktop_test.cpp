@@ -33,8 +33,6 @@ const char* name_of(Desktop d) { return d == Desktop::Bare ? "BareX" : "Openbox"
 std::string desktop_name(const ::testing::TestParamInfo<Desktop>& info) { return name_of(info.param); }
 void PrintTo(Desktop d, std::ostream* out) { *out << name_of(d); }
 
-constexpr const char* kOpenbox = "/usr/bin/openbox";
-
 // The Desktop dialog's active frame is navy from its corner's inner pixel; the spin's arrows
 // are 98 pixels right of the window's corner, 83 and 93 down (the dialog's 1x golden image).
 constexpr int kSpinX = 98, kSpinUpY = 83;
@@ -45,15 +43,9 @@ protected:
         ASSERT_EQ(start_white_screen(m_xvfb, m_x), "");
         if (GetParam() == Desktop::Openbox) {
             if (access(kOpenbox, X_OK) != 0) GTEST_SKIP() << kOpenbox << " is not installed (scripts/test installs it)";
-            Environment env = current_environment();
-            env.erase("WAYLAND_DISPLAY");
-            env["DISPLAY"] = m_xvfb->display_name();
-            env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
-            env["XDG_CACHE_HOME"] = m_windir.path() + "/cache";
             std::string error;
-            m_wm = ChildProcess::spawn(kOpenbox, {"--sm-disable"}, env, m_windir.path() + "/openbox.stderr", error);
+            m_wm = start_openbox(*m_xvfb, *m_x, m_windir.path(), error);
             ASSERT_TRUE(m_wm) << error;
-            ASSERT_TRUE(wait_until([&] { return m_x->window_manager_running(); }, kLimit)) << m_wm->stderr_text();
         }
         // The system directory: Vorn and a stand-in saver of another description.
         m_system = m_windir.path() + "/system";
@@ -71,6 +63,31 @@ protected:
                                          m_windir.path() + "/stderr-" + std::to_string(m_runs++), error);
         EXPECT_TRUE(child) << error;
         return child;
+    }
+
+    // Starts the settings with the pointer out of the way and waits for the dialog; then, with
+    // the list's focus, Down twice from "(None)" past "Test Pattern" to Vorn. Gives where the
+    // dialog's frame is navy first (navy_corner).
+    std::unique_ptr<ChildProcess> open_with_vorn_chosen(int& cx, int& cy) {
+        m_x->move_pointer(5, 5);
+        auto desktop = start();
+        if (!desktop) return nullptr;
+        EXPECT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
+        EXPECT_TRUE(navy_corner(cx, cy));
+        m_x->tap_key("Down");
+        m_x->tap_key("Down");
+        return desktop;
+    }
+
+    // The dialog looks a few times a second whether the saver it started has ended, and takes
+    // no input until then: Esc is pressed until it has closed the settings.
+    static std::optional<int> escape_until_exit(XClient& x, ChildProcess& desktop) {
+        std::optional<int> code;
+        for (int i = 0; i < 20 && !code; ++i) {
+            x.tap_key("Escape");
+            code = desktop.wait_exit(500ms);
+        }
+        return code;
     }
 
     // The first navy pixel from the top: the inner corner of the active dialog's frame.
@@ -107,16 +124,11 @@ protected:
 };
 
 TEST_P(DesktopTest, APersonChoosesASaverAndADelayAndOKStoresWhatWindowsWould) {
-    m_x->move_pointer(5, 5);
-    auto desktop = start();
-    ASSERT_TRUE(desktop);
-    ASSERT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
     int cx = 0, cy = 0;
-    ASSERT_TRUE(navy_corner(cx, cy));
+    auto desktop = open_with_vorn_chosen(cx, cy);
+    ASSERT_TRUE(desktop);
+    if (HasFailure()) return;
     const int left = cx - 1, top = cy - 1;
-    // "(None)", "Test Pattern", "Vorn": the list has the focus first.
-    m_x->tap_key("Down");
-    m_x->tap_key("Down");
     // 2 typed, then one click on the spin's up arrow.
     m_x->tap_key("d", "Alt_L");
     m_x->tap_key("BackSpace");
@@ -136,14 +148,10 @@ TEST_P(DesktopTest, APersonChoosesASaverAndADelayAndOKStoresWhatWindowsWould) {
 // Setup starts the chosen saver with no tail: its own setup dialog comes up, and when it is
 // closed the settings are back.
 TEST_P(DesktopTest, SetupOpensTheSaversSetupDialog) {
-    m_x->move_pointer(5, 5);
-    auto desktop = start();
-    ASSERT_TRUE(desktop);
-    ASSERT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
     int cx = 0, cy = 0;
-    ASSERT_TRUE(navy_corner(cx, cy));
-    m_x->tap_key("Down");
-    m_x->tap_key("Down");
+    auto desktop = open_with_vorn_chosen(cx, cy);
+    ASSERT_TRUE(desktop);
+    if (HasFailure()) return;
     m_x->tap_key("e", "Alt_L");
     // The active dialog is another one now: the saver's, on a desktop of its own.
     ASSERT_TRUE(wait_until([&] {
@@ -156,22 +164,16 @@ TEST_P(DesktopTest, SetupOpensTheSaversSetupDialog) {
         int x = 0, y = 0;
         return navy_corner(x, y) && x == cx && y == cy;
     }, kLimit)) << "the settings did not come back";
-    std::optional<int> code;
-    for (int i = 0; i < 20 && !code; ++i) {
-        m_x->tap_key("Escape");
-        code = desktop->wait_exit(500ms);
-    }
+    const std::optional<int> code = escape_until_exit(*m_x, *desktop);
     ASSERT_TRUE(code.has_value()) << "the settings took no key after setup";
     EXPECT_EQ(*code, 0) << desktop->stderr_text();
 }
 
 TEST_P(DesktopTest, TestRunsTheSaverOnTheScreenAndTheDialogComesBackAfterIt) {
-    m_x->move_pointer(5, 5);
-    auto desktop = start();
+    int cx = 0, cy = 0;
+    auto desktop = open_with_vorn_chosen(cx, cy);
     ASSERT_TRUE(desktop);
-    ASSERT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
-    m_x->tap_key("Down");
-    m_x->tap_key("Down");
+    if (HasFailure()) return;
     m_x->tap_key("t", "Alt_L");
     // The saver's first frames: the bands brighten from black at the top.
     ASSERT_TRUE(wait_until([&] {
@@ -190,11 +192,7 @@ TEST_P(DesktopTest, TestRunsTheSaverOnTheScreenAndTheDialogComesBackAfterIt) {
     ASSERT_TRUE(dialog_active()) << "the dialog did not come back";
     // It takes the keyboard again once it has seen the saver end (it looks a few times a
     // second): Esc cancels it.
-    std::optional<int> code;
-    for (int i = 0; i < 20 && !code; ++i) {
-        m_x->tap_key("Escape");
-        code = desktop->wait_exit(500ms);
-    }
+    const std::optional<int> code = escape_until_exit(*m_x, *desktop);
     ASSERT_TRUE(code.has_value()) << "the dialog took no key after the saver";
     EXPECT_EQ(*code, 0) << desktop->stderr_text();
     EXPECT_FALSE(std::filesystem::exists(m_windir.path() + "/WIN.INI")) << "Cancel stores nothing";
@@ -213,12 +211,10 @@ TEST_P(DesktopTest, TheIdleServiceStartsTheSaverChosenThere) {
     ASSERT_TRUE(wait_until([&] { return service->stderr_text().find("switched off") != std::string::npos; }, kLimit))
         << service->stderr_text();
 
-    m_x->move_pointer(5, 5);
-    auto desktop = start();
+    int cx = 0, cy = 0;
+    auto desktop = open_with_vorn_chosen(cx, cy);
     ASSERT_TRUE(desktop);
-    ASSERT_TRUE(dialog_active()) << "no dialog; stderr: " << desktop->stderr_text();
-    m_x->tap_key("Down");
-    m_x->tap_key("Down");
+    if (HasFailure()) return;
     m_x->tap_key("Return");
     ASSERT_TRUE(desktop->wait_exit(kLimit).has_value());
     ASSERT_TRUE(wait_until([&] {

@@ -30,7 +30,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kOpenbox = "/usr/bin/openbox";
 // A point of the password dialog's caption bar (the dialog is at 144, 110 dialog units of
 // 6 x 13 pixels from the screen's corner).
 constexpr int kCaptionX = 240, kCaptionY = 165;
@@ -65,16 +64,9 @@ protected:
 
     void start_window_manager() {
         if (access(kOpenbox, X_OK) != 0) GTEST_SKIP() << kOpenbox << " is not installed (scripts/test installs it)";
-        Environment env = current_environment();
-        env.erase("WAYLAND_DISPLAY");
-        env["DISPLAY"] = m_xvfb->display_name();
-        env["XDG_CONFIG_HOME"] = m_windir.path() + "/config";
-        env["XDG_CACHE_HOME"] = m_windir.path() + "/cache";
         std::string error;
-        m_wm = ChildProcess::spawn(kOpenbox, {"--sm-disable"}, env, m_windir.path() + "/openbox.stderr", error);
+        m_wm = start_openbox(*m_xvfb, *m_x, m_windir.path(), error);
         ASSERT_TRUE(m_wm) << error;
-        ASSERT_TRUE(wait_until([&] { return m_x->window_manager_running(); }, kLimit))
-            << "openbox did not come up: " << m_wm->stderr_text();
     }
 
     void write_settings(bool lock) {

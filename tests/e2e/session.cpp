@@ -92,4 +92,19 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
+std::unique_ptr<ChildProcess> start_openbox(const Xvfb& server, const XClient& client, const std::string& dir,
+                                            std::string& error) {
+    Environment env = current_environment();
+    env.erase("WAYLAND_DISPLAY");
+    env["DISPLAY"] = server.display_name();
+    env["XDG_CONFIG_HOME"] = dir + "/config";
+    env["XDG_CACHE_HOME"] = dir + "/cache";
+    auto wm = ChildProcess::spawn(kOpenbox, {"--sm-disable"}, env, dir + "/openbox.stderr", error);
+    if (wm && !wait_until([&] { return client.window_manager_running(); }, std::chrono::seconds(10))) {
+        error = "openbox did not come up: " + wm->stderr_text();
+        wm.reset();
+    }
+    return wm;
+}
+
 }  // namespace e2e

@@ -49,6 +49,14 @@ Environment saver_environment(const Xvfb& server, const std::string& windir);
 std::string start_white_screen(std::unique_ptr<Xvfb>& server, std::unique_ptr<XClient>& client,
                                const XvfbOptions& options = {});
 
+// The window manager tests run under, openbox, at its Debian path.
+inline constexpr const char* kOpenbox = "/usr/bin/openbox";
+
+// Starts openbox on `server`, its settings and cache in `dir`, and waits until it manages the
+// screen. nullptr with the reason in `error` when it does not come up.
+std::unique_ptr<ChildProcess> start_openbox(const Xvfb& server, const XClient& client, const std::string& dir,
+                                            std::string& error);
+
 // Where `image` still shows `colour`: the first such pixel, described, or "" when none does.
 // A saver that covers the screen leaves no pixel of what was under it.
 std::string find_colour(const Image& image, uint32_t colour);
