@@ -1,3 +1,8 @@
+// The menu loop (menu_tracking.h says what the window gets and when). It is one Tracker: the
+// bar's lit item, the stack of open pop-ups and whether the mouse or the keys lead are one
+// state that every message of the loop reads and changes, so the loop keeps it in one class
+// rather than handing it between files; the pop-up windows' own procedure and the entry
+// points are the few lines around it.
 #include "host/user/menu_tracking.h"
 
 #include <cstdlib>

@@ -4,6 +4,9 @@
 // focus always), never of what a message did. The same procedure serves a combo box's
 // dropped list ("ComboLBox"), which tells its combo box instead and, holding the capture
 // while it is open, closes when a press lands outside it.
+// It is the one control's procedure, messages, keys, mouse and paint, and stays one file as
+// the other controls' do: the items and their searches are list_items.*, the drawing
+// look_list.*, and the dropped list's part is the few handlers that tell the combo box.
 // FIXME: LBS_MULTIPLESEL and LBS_EXTENDEDSEL lists select one item, as a plain list does;
 // LB_DIR, LB_SETTABSTOPS and LB_SETITEMHEIGHT are not answered.
 #include <algorithm>
